@@ -34,6 +34,14 @@ Color Color::clear() {
     return Color(Source::system, "clear", {0, 0, 0, 0});
 }
 
+Color Color::gray() {
+    return Color(Source::system, "gray", {142.0 / 255.0, 142.0 / 255.0, 147.0 / 255.0, 1});
+}
+
+Color Color::separator() {
+    return Color(Source::system, "separator", {60.0 / 255.0, 60.0 / 255.0, 67.0 / 255.0, 0.29});
+}
+
 Color Color::tertiaryFill() {
     return Color(Source::system, "tertiaryFill", {239.0 / 255.0, 239.0 / 255.0, 240.0 / 255.0, 1});
 }

@@ -28,6 +28,9 @@ class Color {
     static Color black();
     static Color white();
     static Color clear();
+    // The system grey, and the thin separator lines' colour.
+    static Color gray();
+    static Color separator();
     // The fill of the third level, for backgrounds of grouped content: the phone's light grey at
     // its 12% over white, kept opaque so that a widget drawn on nothing still looks as on the
     // home screen.

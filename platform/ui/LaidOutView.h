@@ -5,6 +5,7 @@
 // `layoutView`; once made it is only read, from any thread.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "platform/foundation/ColorValue.h"
 #include "platform/ui/ContainerBackgroundPlacement.h"
+#include "platform/ui/ImageContent.h"
 #include "platform/ui/Modifier.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/TextSetting.h"
@@ -28,6 +30,8 @@ struct LaidOutView {
         // The frame of the view the modifier was applied to, and the frame it gave.
         Rect inner;
         Rect outer;
+        // Where a background is painted: `inner`, reaching into the unsafe areas where asked.
+        Rect painted;
         // A background's or a shadow's colour.
         std::optional<ColorValue> color;
         // A background view, laid out in `inner`.
@@ -62,8 +66,14 @@ struct LaidOutView {
     std::vector<LaidOutView> children;
 
     std::optional<Text> text;
-    // A colour view's colour; a shape's fill.
+    // A colour view's colour; a shape's fill (none when only its outline is drawn); an image's
+    // tint; a divider's colour.
     std::optional<ColorValue> fill;
+    // A stroked shape's outline.
+    std::optional<ColorValue> strokeColor;
+    double strokeWidth = 0;
+    // An image's content.
+    std::shared_ptr<const ImageContent> image;
     std::vector<GradientStop> gradientStops;
     UnitPoint startPoint;
     UnitPoint endPoint;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -148,6 +149,34 @@ Size frameSize(const Frame& frame, Proposal proposal, Size child) {
         frameLength(frame.height, frame.minHeight, frame.maxHeight, proposal.height, child.height)};
 }
 
+// The size of that ratio (width to height) that fits in, or fills, what is offered; a dimension not
+// offered follows from the other, and with neither the child's ideal size decides.
+Proposal aspectProposal(double ratio, ContentMode mode, Proposal proposal, Size ideal) {
+    auto usable = [](std::optional<double> length) { return length && std::isfinite(*length); };
+    if (!(ratio > 0) || !std::isfinite(ratio)) {
+        return proposal;
+    }
+    const bool hasWidth = usable(proposal.width);
+    const bool hasHeight = usable(proposal.height);
+    if (hasWidth && hasHeight) {
+        const double byWidth = *proposal.width / ratio;
+        const bool fitsByWidth = byWidth <= *proposal.height;
+        const bool useWidth = mode == ContentMode::fit ? fitsByWidth : !fitsByWidth;
+        if (useWidth) {
+            return {*proposal.width, byWidth};
+        }
+        return {*proposal.height * ratio, *proposal.height};
+    }
+    if (hasWidth) {
+        return {*proposal.width, *proposal.width / ratio};
+    }
+    if (hasHeight) {
+        return {*proposal.height * ratio, *proposal.height};
+    }
+    const double height = ideal.height > 0 ? ideal.height : ideal.width / ratio;
+    return {height * ratio, height};
+}
+
 bool isTextAttribute(Modifier::Kind kind) {
     return kind == Modifier::Kind::font || kind == Modifier::Kind::fontWeight ||
            kind == Modifier::Kind::foregroundColor;
@@ -168,7 +197,8 @@ std::size_t textAttributeCount(const ViewNode& node) {
 
 bool isEnvironmentModifier(Modifier::Kind kind) {
     return isTextAttribute(kind) || kind == Modifier::Kind::lineLimit ||
-           kind == Modifier::Kind::minimumScaleFactor;
+           kind == Modifier::Kind::minimumScaleFactor ||
+           kind == Modifier::Kind::multilineTextAlignment;
 }
 
 // Applies an environment modifier.
@@ -183,6 +213,8 @@ void applyEnvironment(const Modifier& modifier, Environment& environment) {
         environment.lineLimit = limit->lines;
     } else if (const auto* factor = modifier.get<Modifier::MinimumScaleFactor>()) {
         environment.minimumScaleFactor = factor->factor;
+    } else if (const auto* alignment = modifier.get<Modifier::MultilineTextAlignment>()) {
+        environment.multilineTextAlignment = alignment->alignment;
     }
 }
 
@@ -327,7 +359,11 @@ SizeKey sizeKey(const ViewNode& node, std::size_t layer, Proposal proposal,
 // once per proposal however deep it sits.
 class Engine {
   public:
-    Engine() : measurer_(TextMeasurer::forThisThread()) {}
+    Engine(Rect canvas, Rect safe, double displayScale)
+        : measurer_(TextMeasurer::forThisThread()),
+          canvas_(canvas),
+          safe_(safe),
+          displayScale_(displayScale > 0 ? displayScale : 1) {}
 
     Size measure(const View& view, Proposal proposal, const TextTraits& traits, Axis axis) {
         const ViewNode& node = view.node();
@@ -390,6 +426,11 @@ class Engine {
                 measureLayer(view, layer - 1, frameChildProposal(*frame, proposal), traits, axis);
             return frameSize(*frame, proposal, child);
         }
+        if (const auto* aspect = modifier.get<Modifier::AspectRatio>()) {
+            return measureLayer(view, layer - 1,
+                                aspectChildProposal(view, layer, *aspect, proposal, traits, axis),
+                                traits, axis);
+        }
         // Backgrounds, clips, shadows, opacity, offsets, identifiers and container backgrounds take
         // no room.
         return measureLayer(view, layer - 1, proposal, traits, axis);
@@ -406,9 +447,27 @@ class Engine {
             case ViewKind::rectangle:
             case ViewKind::roundedRectangle:
             case ViewKind::linearGradient:
+            case ViewKind::circle:
+            case ViewKind::capsule:
+            case ViewKind::geometryReader:
                 // Fills whatever it is offered.
                 return {proposal.width.value_or(kIdealShapeLength),
                         proposal.height.value_or(kIdealShapeLength)};
+            case ViewKind::divider: {
+                const double thickness = 1 / displayScale_;
+                auto across = [](std::optional<double> length) {
+                    return length && std::isfinite(*length) ? *length : 0.0;
+                };
+                if (axis == Axis::horizontal) {
+                    return {thickness, across(proposal.height)};
+                }
+                return {across(proposal.width), thickness};
+            }
+            case ViewKind::image:
+                return imageSize(node, proposal, traits);
+            case ViewKind::component:
+                // Resolved away before layout; an unresolved one shows nothing.
+                return {};
             case ViewKind::hstack:
             case ViewKind::vstack:
             case ViewKind::zstack:
@@ -618,17 +677,36 @@ class Engine {
             inner = placeLayer(out, view, layer - 1, proposal, x + offset->x, y + offset->y,
                                environment, axis);
             outer = {x, y, inner.width, inner.height};
+        } else if (const auto* aspect = modifier.get<Modifier::AspectRatio>()) {
+            const Proposal offered =
+                aspectChildProposal(view, layer, *aspect, proposal, traitsOf(environment), axis);
+            inner = placeLayer(out, view, layer - 1, offered, x, y, environment, axis);
+            outer = inner;
+        } else if (const auto* ignores = modifier.get<Modifier::IgnoresSafeArea>()) {
+            const Size size = measureLayer(view, layer, proposal, traitsOf(environment), axis);
+            outer = {x, y, size.width, size.height};
+            const Rect region = reachIntoUnsafeAreas(outer, ignores->edges);
+            if (region == outer) {
+                inner = placeLayer(out, view, layer - 1, proposal, x, y, environment, axis);
+            } else {
+                inner = placeLayer(out, view, layer - 1, Proposal{region.width, region.height},
+                                   region.x, region.y, environment, axis);
+            }
         } else {
             inner = placeLayer(out, view, layer - 1, proposal, x, y, environment, axis);
             outer = inner;
             if (const auto* background = modifier.get<Modifier::Background>()) {
+                record.painted = background->safeArea == SafeArea::ignore
+                                     ? reachIntoUnsafeAreas(inner, Edge::all)
+                                     : inner;
                 if (const auto* color = std::get_if<Color>(&background->content)) {
                     record.color = color->resolve();
                 } else {
                     const View& behind = std::get<View>(background->content);
-                    const Proposal offered{inner.width, inner.height};
+                    const Rect& room = record.painted;
+                    const Proposal offered{room.width, room.height};
                     const Size size = measure(behind, offered, traitsOf(environment), Axis::none);
-                    const auto [behindX, behindY] = aligned(inner, size, background->alignment);
+                    const auto [behindX, behindY] = aligned(room, size, background->alignment);
                     record.background.push_back(
                         place(behind, offered, behindX, behindY, environment, Axis::none));
                 }
@@ -700,6 +778,7 @@ class Engine {
                                   environment.minimumScaleFactor, proposal.width, proposal.height);
                 out.text = LaidOutView::Text{std::string(string), fit.fontSize,  font.weight, color,
                                              fit.truncated,       fit.lineCount, fit.setting};
+                out.text->setting.alignment = environment.multilineTextAlignment;
                 return;
             }
             case ViewKind::color:
@@ -707,7 +786,36 @@ class Engine {
                 return;
             case ViewKind::rectangle:
             case ViewKind::roundedRectangle:
+            case ViewKind::circle:
+            case ViewKind::capsule:
+                if (node.stroke) {
+                    out.strokeColor = node.stroke->color.resolve();
+                    out.strokeWidth = node.stroke->lineWidth;
+                } else {
+                    out.fill = node.shapeFill ? node.shapeFill->resolve()
+                                              : environment.foregroundColor.resolve();
+                }
+                return;
+            case ViewKind::divider:
+                out.fill = Color::separator().resolve();
+                return;
+            case ViewKind::image:
+                out.image = node.image;
                 out.fill = environment.foregroundColor.resolve();
+                return;
+            case ViewKind::geometryReader: {
+                if (!node.geometryContent) {
+                    return;
+                }
+                const GeometryProxy proxy{frame.size(), frame, unsafeInsetsAt(frame)};
+                // Kept for the whole pass: sizes are remembered by node.
+                const View& content = made_.emplace_back(node.geometryContent(proxy));
+                const Proposal offered{frame.width, frame.height};
+                out.children.push_back(
+                    place(content, offered, frame.x, frame.y, environment, Axis::none));
+                return;
+            }
+            case ViewKind::component:
                 return;
             case ViewKind::linearGradient:
                 if (node.gradient) {
@@ -721,10 +829,78 @@ class Engine {
         }
     }
 
+    Size imageSize(const ViewNode& node, Proposal proposal, const TextTraits& traits) const {
+        const Size natural = node.image ? node.image->naturalSize(traits.font.size) : Size{0, 0};
+        if (!node.resizable) {
+            return natural;
+        }
+        // A resizable image takes what it is offered; a dimension not offered is its own.
+        auto length = [](std::optional<double> offered, double own) {
+            return offered && std::isfinite(*offered) ? *offered : own;
+        };
+        return {length(proposal.width, natural.width), length(proposal.height, natural.height)};
+    }
+
+    Proposal aspectChildProposal(const View& view, std::size_t layer,
+                                 const Modifier::AspectRatio& aspect, Proposal proposal,
+                                 const TextTraits& traits, Axis axis) {
+        const Size ideal = measureLayer(view, layer - 1, Proposal{}, traits, axis);
+        const double ratio =
+            aspect.ratio.value_or(ideal.height > 0 ? ideal.width / ideal.height : 1.0);
+        return aspectProposal(ratio, aspect.contentMode, proposal, ideal);
+    }
+
+    // `rect`, reaching out to the canvas's edges at each of `edges` where it touches the safe
+    // area's edge.
+    Rect reachIntoUnsafeAreas(const Rect& rect, Edge edges) const {
+        constexpr double kTouch = 0.5;
+        double minX = rect.minX();
+        double minY = rect.minY();
+        double maxX = rect.maxX();
+        double maxY = rect.maxY();
+        if (contains(edges, Edge::top) && minY <= safe_.minY() + kTouch) {
+            minY = std::min(minY, canvas_.minY());
+        }
+        if (contains(edges, Edge::bottom) && maxY >= safe_.maxY() - kTouch) {
+            maxY = std::max(maxY, canvas_.maxY());
+        }
+        if (contains(edges, Edge::leading) && minX <= safe_.minX() + kTouch) {
+            minX = std::min(minX, canvas_.minX());
+        }
+        if (contains(edges, Edge::trailing) && maxX >= safe_.maxX() - kTouch) {
+            maxX = std::max(maxX, canvas_.maxX());
+        }
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
+
+    // How far the unsafe areas reach beyond the edges of `rect` that touch the safe area.
+    EdgeInsets unsafeInsetsAt(const Rect& rect) const {
+        constexpr double kTouch = 0.5;
+        EdgeInsets insets;
+        if (rect.minY() <= safe_.minY() + kTouch) {
+            insets.top = std::max(0.0, rect.minY() - canvas_.minY());
+        }
+        if (rect.maxY() >= safe_.maxY() - kTouch) {
+            insets.bottom = std::max(0.0, canvas_.maxY() - rect.maxY());
+        }
+        if (rect.minX() <= safe_.minX() + kTouch) {
+            insets.leading = std::max(0.0, rect.minX() - canvas_.minX());
+        }
+        if (rect.maxX() >= safe_.maxX() - kTouch) {
+            insets.trailing = std::max(0.0, canvas_.maxX() - rect.maxX());
+        }
+        return insets;
+    }
+
     // What a shape answers when asked for its ideal size.
     static constexpr double kIdealShapeLength = 10;
 
     TextMeasurer& measurer_;
+    Rect canvas_;
+    Rect safe_;
+    double displayScale_;
+    // Views that geometry readers made in this pass.
+    std::deque<View> made_;
     std::unordered_map<SizeKey, Size, SizeKeyHash> sizes_;
     // Texts looked up by key, by node.
     std::unordered_map<const ViewNode*, std::string> localized_;
@@ -733,11 +909,16 @@ class Engine {
 }  // namespace
 
 LaidOutView layoutView(const View& view, Size canvas, const Environment& environment) {
-    Engine engine;
-    const Proposal proposal{canvas.width, canvas.height};
+    const EdgeInsets& insets = environment.safeAreaInsets;
+    const Rect whole{0, 0, canvas.width, canvas.height};
+    const Rect safe{insets.leading, insets.top,
+                    std::max(0.0, canvas.width - insets.leading - insets.trailing),
+                    std::max(0.0, canvas.height - insets.top - insets.bottom)};
+    Engine engine(whole, safe, environment.displayScale);
+    const Proposal proposal{safe.width, safe.height};
     const Size size = engine.measure(view, proposal, traitsOf(environment), Axis::none);
-    return engine.place(view, proposal, (canvas.width - size.width) / 2,
-                        (canvas.height - size.height) / 2, environment, Axis::none);
+    return engine.place(view, proposal, safe.x + (safe.width - size.width) / 2,
+                        safe.y + (safe.height - size.height) / 2, environment, Axis::none);
 }
 
 }  // namespace platform::ui

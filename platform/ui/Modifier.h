@@ -2,20 +2,29 @@
 
 // One modifier of a view, with its values, as the view keeps it. A value; any thread.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "platform/ui/Binding.h"
+#include "platform/ui/ChangeKey.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/ContainerBackgroundPlacement.h"
+#include "platform/ui/ContentMode.h"
+#include "platform/ui/DragValue.h"
 #include "platform/ui/Edge.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Shape.h"
+#include "platform/ui/TextAlignment.h"
+#include "platform/ui/UnitPoint.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
+
+struct EnvironmentValues;
 
 struct Modifier {
     struct Font {
@@ -67,6 +76,78 @@ struct Modifier {
         Color style;
         ContainerBackgroundPlacement placement = ContainerBackgroundPlacement::widget;
     };
+    // Nothing inside takes input.
+    struct Disabled {
+        bool disabled = true;
+    };
+    struct TapGesture {
+        int count = 1;
+        std::function<void()> action;
+    };
+    // A button's action: runs when a press that began on the button ends on it.
+    struct ButtonAction {
+        std::function<void()> action;
+    };
+    struct DragGesture {
+        enum class Space { local, global };
+        // How far the finger travels before the drag begins; 0 begins at touch-down.
+        double minimumDistance = 10;
+        std::function<void(const DragValue&)> onChanged;
+        std::function<void(const DragValue&)> onEnded;
+        // Runs alongside the gestures of the views around it rather than instead of them.
+        bool simultaneous = false;
+        Space coordinateSpace = Space::local;
+    };
+    // Runs when the view comes into the tree.
+    struct OnAppear {
+        std::function<void()> action;
+    };
+    // Runs when `value` differs from the value it had the last time the tree was resolved.
+    struct OnChange {
+        ChangeKey value;
+        std::function<void()> action;
+    };
+    // The view's identity among its siblings, in place of its position.
+    struct Id {
+        std::string id;
+    };
+    // The view reaches into the unsafe areas at the edges it touches.
+    struct IgnoresSafeArea {
+        Edge edges = Edge::all;
+    };
+    struct MultilineTextAlignment {
+        TextAlignment alignment = TextAlignment::leading;
+    };
+    // Turns the drawing (not the room taken) clockwise about `anchor` of the view's frame.
+    struct RotationEffect {
+        double degrees = 0;
+        UnitPoint anchor = UnitPoint::center();
+    };
+    // Proposes the child a size of that width-to-height ratio (none: the child's own ideal ratio)
+    // that fits in, or fills, what is offered.
+    struct AspectRatio {
+        std::optional<double> ratio;
+        ContentMode contentMode = ContentMode::fit;
+    };
+    struct EnvironmentOverride {
+        std::function<void(EnvironmentValues&)> apply;
+    };
+    // A sheet or a full-screen cover shown while `isPresented` holds true.
+    struct Presentation {
+        enum class Style { sheet, fullScreenCover };
+        Style style = Style::sheet;
+        Binding<bool> isPresented = Binding<bool>::constant(false);
+        std::function<View()> content;
+    };
+    // For the navigation container the view is shown in, if any.
+    struct NavigationBarTitle {
+        enum class DisplayMode { automatic, inlineTitle, large };
+        std::string title;
+        DisplayMode displayMode = DisplayMode::automatic;
+    };
+    struct NavigationBarHidden {
+        bool hidden = true;
+    };
 
     // In the order of `Value`'s alternatives.
     enum class Kind {
@@ -84,10 +165,29 @@ struct Modifier {
         offset,
         testIdentifier,
         containerBackground,
+        disabled,
+        tapGesture,
+        buttonAction,
+        dragGesture,
+        onAppear,
+        onChange,
+        id,
+        ignoresSafeArea,
+        multilineTextAlignment,
+        rotationEffect,
+        aspectRatio,
+        environmentOverride,
+        presentation,
+        navigationBarTitle,
+        navigationBarHidden,
     };
-    using Value = std::variant<Font, FontWeight, ForegroundColor, LineLimit, MinimumScaleFactor,
-                               Padding, Frame, Background, ClipShape, Shadow, Opacity, Offset,
-                               TestIdentifier, ContainerBackground>;
+    using Value =
+        std::variant<Font, FontWeight, ForegroundColor, LineLimit, MinimumScaleFactor, Padding,
+                     Frame, Background, ClipShape, Shadow, Opacity, Offset, TestIdentifier,
+                     ContainerBackground, Disabled, TapGesture, ButtonAction, DragGesture, OnAppear,
+                     OnChange, Id, IgnoresSafeArea, MultilineTextAlignment, RotationEffect,
+                     AspectRatio, EnvironmentOverride, Presentation, NavigationBarTitle,
+                     NavigationBarHidden>;
 
     Value value;
 

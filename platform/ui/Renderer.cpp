@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
+#include <utility>
 
 #include "platform/ui/AlphaBlur.h"
 #include "platform/ui/CairoHandles.h"
@@ -47,6 +49,39 @@ DeviceBox deviceBox(cairo_t* context, double x0, double y0, double x1, double y1
 
 void drawView(cairo_t* context, const LaidOutView& view);
 
+// `rect` with its edges moved to the nearest device pixel, so that two areas that meet at a
+// fractional point share one edge and leave no lighter seam; an area that is not empty keeps at
+// least one pixel. Left as it is under a rotation.
+Rect snapped(cairo_t* context, const Rect& rect) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(context, &matrix);
+    if (matrix.xy != 0 || matrix.yx != 0 || matrix.xx <= 0 || matrix.yy <= 0) {
+        return rect;
+    }
+    auto snap = [](double from, double to, double scale, double offset) {
+        double start = std::round(from * scale + offset);
+        double end = std::round(to * scale + offset);
+        if (to > from && end <= start) {
+            end = start + 1;
+        }
+        return std::pair{(start - offset) / scale, (end - offset) / scale};
+    };
+    const auto [x0, x1] = snap(rect.minX(), rect.maxX(), matrix.xx, matrix.x0);
+    const auto [y0, y1] = snap(rect.minY(), rect.maxY(), matrix.yy, matrix.y0);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void fillRect(cairo_t* context, const Rect& rect, const ColorValue& color) {
+    const Rect edge = snapped(context, rect);
+    cairo_rectangle(context, edge.x, edge.y, edge.width, edge.height);
+    setSource(context, color);
+    cairo_fill(context);
+}
+
+void appendSnappedShape(cairo_t* context, const Shape& shape, const Rect& frame) {
+    appendShapePath(context, shape, snapped(context, frame));
+}
+
 void drawText(cairo_t* context, const LaidOutView& view) {
     const LaidOutView::Text& text = *view.text;
     if (text.string.empty()) {
@@ -56,6 +91,8 @@ void drawText(cairo_t* context, const LaidOutView& view) {
     pango_cairo_update_context(context, pango.get());
     TextMeasurer::configure(pango.get());
     PangoLayoutHandle layout = TextMeasurer::makeLayout(pango.get(), text.setting);
+    // A setting without a width lines up its lines within its widest line, which is the frame's
+    // width.
     cairo_move_to(context, view.contentFrame.x, view.contentFrame.y);
     setSource(context, text.color);
     pango_cairo_show_layout(context, layout.get());
@@ -104,18 +141,43 @@ void drawContent(cairo_t* context, const LaidOutView& view) {
             drawText(context, view);
             return;
         case ViewKind::color:
-        case ViewKind::rectangle:
-            cairo_rectangle(context, frame.x, frame.y, frame.width, frame.height);
-            setSource(context, view.fill.value_or(ColorValue{0, 0, 0, 0}));
-            cairo_fill(context);
+        case ViewKind::divider:
+            fillRect(context, frame, view.fill.value_or(ColorValue{0, 0, 0, 0}));
             return;
+        case ViewKind::rectangle:
         case ViewKind::roundedRectangle:
-            appendShapePath(context, view.view.node().shape, frame);
+        case ViewKind::circle:
+        case ViewKind::capsule:
+            if (view.strokeColor) {
+                // The outline is drawn inside the frame, as an inset shape would be.
+                const double half = view.strokeWidth / 2;
+                const Rect inset{frame.x + half, frame.y + half,
+                                 std::max(0.0, frame.width - view.strokeWidth),
+                                 std::max(0.0, frame.height - view.strokeWidth)};
+                appendShapePath(context, view.view.node().shape, inset);
+                setSource(context, *view.strokeColor);
+                cairo_set_line_width(context, view.strokeWidth);
+                cairo_stroke(context);
+                return;
+            }
+            appendSnappedShape(context, view.view.node().shape, frame);
             setSource(context, view.fill.value_or(ColorValue{0, 0, 0, 0}));
             cairo_fill(context);
             return;
         case ViewKind::linearGradient:
             drawGradient(context, view);
+            return;
+        case ViewKind::image:
+            if (view.image) {
+                view.image->draw(context, frame, view.fill.value_or(ColorValue{0, 0, 0, 1}));
+            }
+            return;
+        case ViewKind::geometryReader:
+            for (const LaidOutView& child : view.children) {
+                drawView(context, child);
+            }
+            return;
+        case ViewKind::component:
             return;
     }
 }
@@ -194,10 +256,7 @@ void drawLayers(cairo_t* context, const LaidOutView& view, std::size_t count) {
     switch (layer.modifier.kind()) {
         case Modifier::Kind::background:
             if (layer.color) {
-                cairo_rectangle(context, layer.inner.x, layer.inner.y, layer.inner.width,
-                                layer.inner.height);
-                setSource(context, *layer.color);
-                cairo_fill(context);
+                fillRect(context, layer.painted, *layer.color);
             }
             for (const LaidOutView& behind : layer.background) {
                 drawView(context, behind);
@@ -206,7 +265,8 @@ void drawLayers(cairo_t* context, const LaidOutView& view, std::size_t count) {
             return;
         case Modifier::Kind::clipShape:
             cairo_save(context);
-            appendShapePath(context, layer.modifier.get<Modifier::ClipShape>()->shape, layer.inner);
+            appendSnappedShape(context, layer.modifier.get<Modifier::ClipShape>()->shape,
+                               layer.inner);
             cairo_clip(context);
             drawLayers(context, view, count - 1);
             cairo_restore(context);
@@ -218,10 +278,29 @@ void drawLayers(cairo_t* context, const LaidOutView& view, std::size_t count) {
         case Modifier::Kind::opacity: {
             const double amount =
                 std::clamp(layer.modifier.get<Modifier::Opacity>()->amount, 0.0, 1.0);
+            if (amount <= 0) {
+                return;
+            }
+            if (amount >= 1) {
+                drawLayers(context, view, count - 1);
+                return;
+            }
             cairo_push_group(context);
             drawLayers(context, view, count - 1);
             cairo_pop_group_to_source(context);
             cairo_paint_with_alpha(context, amount);
+            return;
+        }
+        case Modifier::Kind::rotationEffect: {
+            const auto& rotation = *layer.modifier.get<Modifier::RotationEffect>();
+            const double anchorX = layer.inner.x + rotation.anchor.x * layer.inner.width;
+            const double anchorY = layer.inner.y + rotation.anchor.y * layer.inner.height;
+            cairo_save(context);
+            cairo_translate(context, anchorX, anchorY);
+            cairo_rotate(context, rotation.degrees * std::numbers::pi / 180);
+            cairo_translate(context, -anchorX, -anchorY);
+            drawLayers(context, view, count - 1);
+            cairo_restore(context);
             return;
         }
         default:

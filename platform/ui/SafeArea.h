@@ -1,8 +1,7 @@
 #pragma once
 
-// Whether a background reaches under the safe areas. There are no safe areas off the phone, so
-// both draw the same; the choice is kept so that a tree says what it asked for. A plain
-// value; any thread.
+// Whether a background reaches under the safe areas (a status bar, a home indicator) at the edges
+// where its view touches them. A plain value; any thread.
 
 namespace platform::ui {
 

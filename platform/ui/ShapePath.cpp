@@ -122,6 +122,20 @@ void appendShapePath(cairo_t* context, const Shape& shape, const Rect& frame) {
         case Shape::Kind::roundedRectangle:
             appendRoundedRectangle(context, shape, frame);
             return;
+        case Shape::Kind::circle: {
+            const double radius = std::min(frame.width, frame.height) / 2;
+            cairo_new_sub_path(context);
+            cairo_arc(context, frame.midX(), frame.midY(), std::max(0.0, radius), 0,
+                      2 * std::numbers::pi);
+            cairo_close_path(context);
+            return;
+        }
+        case Shape::Kind::capsule:
+            appendRoundedRectangle(
+                context,
+                Shape::roundedRectangle(std::min(frame.width, frame.height) / 2, shape.cornerStyle),
+                frame);
+            return;
     }
 }
 

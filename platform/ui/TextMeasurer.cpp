@@ -110,6 +110,17 @@ PangoLayoutHandle TextMeasurer::makeLayout(PangoContext* context, const Setting&
     PangoFontDescriptionHandle font(pango_font_description_from_string(kFamilies));
     setUp(layout.get(), font.get(), setting.string, setting.fontSize, setting.weight,
           setting.lineLimit, setting.width, setting.ellipsize);
+    switch (setting.alignment) {
+        case TextAlignment::leading:
+            pango_layout_set_alignment(layout.get(), PANGO_ALIGN_LEFT);
+            break;
+        case TextAlignment::center:
+            pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
+            break;
+        case TextAlignment::trailing:
+            pango_layout_set_alignment(layout.get(), PANGO_ALIGN_RIGHT);
+            break;
+    }
     return layout;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/ui/FontWeight.h"
+#include "platform/ui/TextAlignment.h"
 
 namespace platform::ui {
 
@@ -19,6 +20,8 @@ struct TextSetting {
     std::optional<int> lineLimit;
     std::optional<double> width;
     bool ellipsize = false;
+    // How lines of several line up; it changes no size.
+    TextAlignment alignment = TextAlignment::leading;
 };
 
 }  // namespace platform::ui

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/ui/Modifier.h"
+#include "platform/ui/SymbolImage.h"
 #include "platform/ui/ViewNode.h"
 
 namespace platform::ui {
@@ -58,6 +59,19 @@ void View::walk(const std::function<void(const View&)>& visit) const {
     for (const View& child : node_->children) {
         child.walk(visit);
     }
+}
+
+std::shared_ptr<const ViewNode> View::componentNode(std::shared_ptr<const Component> component,
+                                                    const std::type_info& type) {
+    auto node = std::make_shared<ViewNode>();
+    node->kind = ViewKind::component;
+    node->component = std::move(component);
+    node->componentType = &type;
+    return node;
+}
+
+View View::modifier(Modifier modifier) const {
+    return with(std::move(modifier));
 }
 
 View View::with(Modifier modifier) const {
@@ -142,6 +156,106 @@ View View::testIdentifier(std::string identifier) const {
 
 View View::containerBackground(Color style, ContainerBackgroundPlacement placement) const {
     return with({Modifier::ContainerBackground{std::move(style), placement}});
+}
+
+View View::disabled(bool disabled) const {
+    return with({Modifier::Disabled{disabled}});
+}
+
+View View::onTapGesture(std::function<void()> action, int count) const {
+    return with({Modifier::TapGesture{count, std::move(action)}});
+}
+
+View View::gesture(double minimumDistance, std::function<void(const DragValue&)> onChanged,
+                   std::function<void(const DragValue&)> onEnded) const {
+    return with({Modifier::DragGesture{minimumDistance, std::move(onChanged), std::move(onEnded),
+                                       false, Modifier::DragGesture::Space::local}});
+}
+
+View View::simultaneousGesture(double minimumDistance,
+                               std::function<void(const DragValue&)> onChanged,
+                               std::function<void(const DragValue&)> onEnded) const {
+    return with({Modifier::DragGesture{minimumDistance, std::move(onChanged), std::move(onEnded),
+                                       true, Modifier::DragGesture::Space::local}});
+}
+
+View View::onAppear(std::function<void()> action) const {
+    return with({Modifier::OnAppear{std::move(action)}});
+}
+
+View View::onChangeOf(ChangeKey value, std::function<void()> action) const {
+    return with({Modifier::OnChange{std::move(value), std::move(action)}});
+}
+
+View View::id(std::string identifier) const {
+    return with({Modifier::Id{std::move(identifier)}});
+}
+
+View View::ignoresSafeArea(Edge edges) const {
+    return with({Modifier::IgnoresSafeArea{edges}});
+}
+
+View View::multilineTextAlignment(TextAlignment alignment) const {
+    return with({Modifier::MultilineTextAlignment{alignment}});
+}
+
+View View::rotationEffect(double degrees, UnitPoint anchor) const {
+    return with({Modifier::RotationEffect{degrees, anchor}});
+}
+
+View View::aspectRatio(std::optional<double> ratio, ContentMode contentMode) const {
+    return with({Modifier::AspectRatio{ratio, contentMode}});
+}
+
+View View::scaledToFit() const {
+    return aspectRatio(std::nullopt, ContentMode::fit);
+}
+
+View View::scaledToFill() const {
+    return aspectRatio(std::nullopt, ContentMode::fill);
+}
+
+View View::environment(std::function<void(EnvironmentValues&)> apply) const {
+    return with({Modifier::EnvironmentOverride{std::move(apply)}});
+}
+
+View View::sheet(Binding<bool> isPresented, std::function<View()> content) const {
+    return with({Modifier::Presentation{Modifier::Presentation::Style::sheet,
+                                        std::move(isPresented), std::move(content)}});
+}
+
+View View::fullScreenCover(Binding<bool> isPresented, std::function<View()> content) const {
+    return with({Modifier::Presentation{Modifier::Presentation::Style::fullScreenCover,
+                                        std::move(isPresented), std::move(content)}});
+}
+
+View View::navigationBarTitle(std::string title, bool inlineDisplay) const {
+    return with({Modifier::NavigationBarTitle{
+        std::move(title), inlineDisplay ? Modifier::NavigationBarTitle::DisplayMode::inlineTitle
+                                        : Modifier::NavigationBarTitle::DisplayMode::automatic}});
+}
+
+View View::navigationBarHidden(bool hidden) const {
+    return with({Modifier::NavigationBarHidden{hidden}});
+}
+
+View View::fill(Color color) const {
+    auto node = std::make_shared<ViewNode>(*node_);
+    node->shapeFill = std::move(color);
+    node->stroke.reset();
+    return View(std::move(node));
+}
+
+View View::stroke(Color color, double lineWidth) const {
+    auto node = std::make_shared<ViewNode>(*node_);
+    node->stroke = ViewNode::Stroke{std::move(color), lineWidth};
+    return View(std::move(node));
+}
+
+View View::resizable() const {
+    auto node = std::make_shared<ViewNode>(*node_);
+    node->resizable = true;
+    return View(std::move(node));
 }
 
 View empty() {
@@ -230,6 +344,66 @@ View linearGradient(Gradient gradient, UnitPoint startPoint, UnitPoint endPoint)
     node->startPoint = startPoint;
     node->endPoint = endPoint;
     return View(std::move(node));
+}
+
+}  // namespace platform::ui
+
+namespace platform::ui {
+
+namespace {
+
+View shapeView(ViewKind kind, Shape shape) {
+    auto node = std::make_shared<ViewNode>();
+    node->kind = kind;
+    node->shape = shape;
+    return View(std::move(node));
+}
+
+}  // namespace
+
+View circle() {
+    return shapeView(ViewKind::circle, Shape::circle());
+}
+
+View capsule(Shape::CornerStyle style) {
+    return shapeView(ViewKind::capsule, Shape::capsule(style));
+}
+
+View divider() {
+    auto node = std::make_shared<ViewNode>();
+    node->kind = ViewKind::divider;
+    return View(std::move(node));
+}
+
+View systemImage(std::string name) {
+    auto node = std::make_shared<ViewNode>();
+    node->kind = ViewKind::image;
+    node->image = SymbolImage::named(name);
+    node->imageName = std::move(name);
+    node->systemSymbol = true;
+    return View(std::move(node));
+}
+
+View image(std::shared_ptr<const ImageContent> content, std::string name) {
+    auto node = std::make_shared<ViewNode>();
+    node->kind = ViewKind::image;
+    node->image = std::move(content);
+    node->imageName = std::move(name);
+    return View(std::move(node));
+}
+
+View geometryReader(std::function<View(const GeometryProxy&)> content) {
+    auto node = std::make_shared<ViewNode>();
+    node->kind = ViewKind::geometryReader;
+    node->geometryContent = std::move(content);
+    return View(std::move(node));
+}
+
+View button(std::function<void()> action, View label) {
+    // The platform's buttons draw their labels in the accent colour unless the label says
+    // otherwise.
+    return label.foregroundColor(Color::blue())
+        .modifier({Modifier::ButtonAction{std::move(action)}});
 }
 
 }  // namespace platform::ui

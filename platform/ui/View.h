@@ -10,20 +10,29 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/Alignment.h"
+#include "platform/ui/Binding.h"
+#include "platform/ui/ChangeKey.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/ContainerBackgroundPlacement.h"
+#include "platform/ui/ContentMode.h"
+#include "platform/ui/DragValue.h"
 #include "platform/ui/Edge.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/GeometryProxy.h"
 #include "platform/ui/Gradient.h"
+#include "platform/ui/ImageContent.h"
 #include "platform/ui/LocalizedKey.h"
 #include "platform/ui/Localizer.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Shape.h"
+#include "platform/ui/TextAlignment.h"
 #include "platform/ui/UnitPoint.h"
 #include "platform/ui/ViewKind.h"
 
@@ -31,6 +40,8 @@ namespace platform::ui {
 
 struct ViewNode;
 struct Modifier;
+struct EnvironmentValues;
+class Component;
 
 // One value of each serves the whole system where a view asks for the platform's default.
 inline constexpr double defaultPadding = 16;
@@ -42,6 +53,10 @@ class View {
     // The empty view.
     View();
     explicit View(std::shared_ptr<const ViewNode> node);
+    // A component (a type derived from `Component`) stands as a view wherever a view goes.
+    template <class T, std::enable_if_t<std::is_base_of_v<Component, T>, int> = 0>
+    View(T component)
+        : View(componentNode(std::make_shared<const T>(std::move(component)), typeid(T))) {}
 
     // Reading the tree, for layout and for tests.
     const ViewNode& node() const { return *node_; }
@@ -86,8 +101,55 @@ class View {
     // outermost one in the tree wins.
     View containerBackground(Color style, ContainerBackgroundPlacement placement) const;
 
+    // Input. A disabled view and everything inside it takes no input, nor does a view drawn at
+    // opacity 0.
+    View disabled(bool disabled) const;
+    View onTapGesture(std::function<void()> action, int count = 1) const;
+    // A drag that this view wins over the gestures of the views around it.
+    View gesture(double minimumDistance, std::function<void(const DragValue&)> onChanged,
+                 std::function<void(const DragValue&)> onEnded) const;
+    // A drag that runs alongside the gestures of the views around it.
+    View simultaneousGesture(double minimumDistance,
+                             std::function<void(const DragValue&)> onChanged,
+                             std::function<void(const DragValue&)> onEnded) const;
+
+    // Actions run after the tree was resolved: when the view comes into it, and when `value`
+    // differs from what it was at the last resolution.
+    View onAppear(std::function<void()> action) const;
+    template <class T>
+    View onChange(T value, std::function<void()> action) const {
+        return onChangeOf(ChangeKey(std::move(value)), std::move(action));
+    }
+
+    // The view's identity among its siblings in place of its position: state stays with the id.
+    View id(std::string identifier) const;
+    View ignoresSafeArea(Edge edges = Edge::all) const;
+    View multilineTextAlignment(TextAlignment alignment) const;
+    View rotationEffect(double degrees, UnitPoint anchor = UnitPoint::center()) const;
+    View aspectRatio(std::optional<double> ratio, ContentMode contentMode) const;
+    View scaledToFit() const;
+    View scaledToFill() const;
+    // Changes the environment values of the components inside.
+    View environment(std::function<void(EnvironmentValues&)> apply) const;
+    View sheet(Binding<bool> isPresented, std::function<View()> content) const;
+    View fullScreenCover(Binding<bool> isPresented, std::function<View()> content) const;
+    View navigationBarTitle(std::string title, bool inlineDisplay) const;
+    View navigationBarHidden(bool hidden) const;
+
+    // Shapes: filled with `color` in place of the foreground colour; or only their outline drawn.
+    View fill(Color color) const;
+    View stroke(Color color, double lineWidth = 1) const;
+    // Images: stretched to the room offered rather than drawn at their natural size.
+    View resizable() const;
+
+    // Any modifier, for the modifiers that have no function of their own.
+    View modifier(Modifier modifier) const;
+
   private:
+    static std::shared_ptr<const ViewNode> componentNode(std::shared_ptr<const Component> component,
+                                                         const std::type_info& type);
     View with(Modifier modifier) const;
+    View onChangeOf(ChangeKey value, std::function<void()> action) const;
 
     std::shared_ptr<const ViewNode> node_;
 };
@@ -117,6 +179,19 @@ View rectangle();
 View roundedRectangle(double cornerRadius, Shape::CornerStyle style = Shape::CornerStyle::circular);
 // From `startPoint` to `endPoint` of the view's own frame.
 View linearGradient(Gradient gradient, UnitPoint startPoint, UnitPoint endPoint);
+View circle();
+View capsule(Shape::CornerStyle style = Shape::CornerStyle::circular);
+View divider();
+// A system symbol by the phone's name for it ("xmark", "chevron.right"), sized by the font and
+// tinted with the foreground colour.
+View systemImage(std::string name);
+// A picture or symbol that the caller made; `name` names it in trees.
+View image(std::shared_ptr<const ImageContent> content, std::string name);
+// Takes all the room offered; its content is made from that room when the tree is laid out. The
+// content is plain views: components inside it are not resolved.
+View geometryReader(std::function<View(const GeometryProxy&)> content);
+// `label`, pressed by a tap that begins and ends on it.
+View button(std::function<void()> action, View label);
 
 // One child per item, in order: the children of a stack.
 template <class Range, class Make>
@@ -124,6 +199,27 @@ std::vector<View> forEach(const Range& items, Make&& make) {
     std::vector<View> views;
     for (const auto& item : items) {
         views.push_back(make(item));
+    }
+    return views;
+}
+
+// One child per item, each identified by `idOf(item)` rather than by its position, so that its
+// state follows the item when items move.
+template <class Range, class IdOf, class Make>
+std::vector<View> forEach(const Range& items, IdOf&& idOf, Make&& make) {
+    std::vector<View> views;
+    for (const auto& item : items) {
+        views.push_back(make(item).id(idOf(item)));
+    }
+    return views;
+}
+
+// One child per index from 0 up to `count`, each identified by its index.
+template <class Make>
+std::vector<View> forEachIndex(int count, Make&& make) {
+    std::vector<View> views;
+    for (int i = 0; i < count; ++i) {
+        views.push_back(make(i).id(std::to_string(i)));
     }
     return views;
 }

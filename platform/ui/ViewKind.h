@@ -15,6 +15,17 @@ enum class ViewKind {
     rectangle,
     roundedRectangle,
     linearGradient,
+    circle,
+    capsule,
+    // The platform's thin separator line: across a vertical stack (or anywhere else), along a
+    // horizontal one.
+    divider,
+    // A named image of a bundle, or a system symbol.
+    image,
+    // Takes all the room offered and lays out the view its content makes from that room.
+    geometryReader,
+    // A view with a body; the view graph stands its body in for it before layout.
+    component,
 };
 
 }  // namespace platform::ui

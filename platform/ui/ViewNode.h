@@ -3,14 +3,19 @@
 // The immutable node a view shares: its kind, what that kind holds, and its modifiers in the order
 // they were applied. Built once by the view functions, then only read, from any thread.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
 #include "platform/ui/Alignment.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/GeometryProxy.h"
 #include "platform/ui/Gradient.h"
+#include "platform/ui/ImageContent.h"
 #include "platform/ui/LocalizedKey.h"
 #include "platform/ui/Localizer.h"
 #include "platform/ui/Modifier.h"
@@ -20,6 +25,8 @@
 #include "platform/ui/ViewKind.h"
 
 namespace platform::ui {
+
+class Component;
 
 struct ViewNode {
     ViewKind kind = ViewKind::empty;
@@ -39,8 +46,32 @@ struct ViewNode {
     // Colour view.
     std::optional<Color> color;
 
-    // Rectangle and rounded rectangle.
+    // Shapes: the outline; a fill of its own in place of the foreground colour, or a stroke of
+    // the outline alone.
     Shape shape;
+    std::optional<Color> shapeFill;
+    struct Stroke {
+        Color color;
+        double lineWidth = 1;
+    };
+    std::optional<Stroke> stroke;
+
+    // Image: what it shows; its name (a symbol's or a bundle image's), for trees and tests.
+    std::shared_ptr<const ImageContent> image;
+    std::string imageName;
+    bool systemSymbol = false;
+    bool resizable = false;
+
+    // Geometry reader: the content it makes from the room it is given.
+    std::function<View(const GeometryProxy&)> geometryContent;
+
+    // Component: the value whose body stands for the view, and its type.
+    std::shared_ptr<const Component> component;
+    const std::type_info* componentType = nullptr;
+
+    // Where the view sits in its tree, given by the view graph: the same for the same view from
+    // one resolution of the tree to the next. Empty for a tree that was not resolved.
+    std::string identity;
 
     // Linear gradient.
     std::optional<Gradient> gradient;

@@ -1,0 +1,26 @@
+#include "platform/ui/EnvironmentValues.h"
+
+namespace platform::ui {
+
+namespace {
+
+OpenURLAction::Handler& systemHandler() {
+    static OpenURLAction::Handler handler;
+    return handler;
+}
+
+}  // namespace
+
+void OpenURLAction::operator()(const std::string& url) const {
+    if (handler_) {
+        handler_(url);
+    } else if (const auto& handler = systemHandler()) {
+        handler(url);
+    }
+}
+
+void OpenURLAction::setSystemHandler(Handler handler) {
+    systemHandler() = std::move(handler);
+}
+
+}  // namespace platform::ui

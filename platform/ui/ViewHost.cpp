@@ -1,0 +1,416 @@
+#include "platform/ui/ViewHost.h"
+
+#include <cmath>
+#include <deque>
+#include <utility>
+
+#include "platform/dispatch/MainQueue.h"
+#include "platform/dispatch/MainThread.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/ViewNode.h"
+
+namespace platform::ui {
+
+namespace {
+
+// A frame that never settles (an action that writes state on every run) stops after this many
+// rounds; the rest waits for the next frame.
+constexpr int kMaxRounds = 16;
+// How far a finger may travel and still tap.
+constexpr double kTapSlop = 10;
+// A sheet leaves this much of the screen above it, under the status bar.
+constexpr double kSheetGap = 10;
+constexpr double kSheetCornerRadius = 10;
+
+void offsetTree(LaidOutView& view, double dx, double dy) {
+    auto move = [dx, dy](Rect& rect) {
+        rect.x += dx;
+        rect.y += dy;
+    };
+    move(view.contentFrame);
+    move(view.frame);
+    for (LaidOutView::Layer& layer : view.layers) {
+        move(layer.inner);
+        move(layer.outer);
+        move(layer.painted);
+        for (LaidOutView& behind : layer.background) {
+            offsetTree(behind, dx, dy);
+        }
+    }
+    for (LaidOutView& child : view.children) {
+        offsetTree(child, dx, dy);
+    }
+}
+
+double distance(Point a, Point b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+}  // namespace
+
+struct ViewHost::Touch {
+    struct Drag {
+        GestureTarget target;
+        bool began = false;
+    };
+    struct Sample {
+        Point point;
+        double time = 0;
+    };
+
+    Point start;
+    Point last;
+    std::optional<GestureTarget> tap;
+    bool tapValid = true;
+    std::vector<Drag> drags;
+    std::deque<Sample> history;
+};
+
+ViewHost::ViewHost(View root, Configuration configuration, FrameClock& clock)
+    : root_(std::move(root)),
+      configuration_(configuration),
+      clock_(clock),
+      alive_(std::make_shared<ViewHost*>(this)) {
+    graph_.onInvalidate = [this] { scheduleFrame(); };
+}
+
+ViewHost::~ViewHost() {
+    *alive_ = nullptr;
+}
+
+void ViewHost::setRoot(View root) {
+    root_ = std::move(root);
+    rootChanged_ = true;
+    scheduleFrame();
+}
+
+void ViewHost::setConfiguration(Configuration configuration) {
+    configuration_ = configuration;
+    // The screen's values reach every body through its environment.
+    rootChanged_ = true;
+    scheduleFrame();
+}
+
+void ViewHost::setEnvironment(std::function<void(EnvironmentValues&)> apply) {
+    environmentChanges_.push_back(std::move(apply));
+    rootChanged_ = true;
+    scheduleFrame();
+}
+
+EnvironmentValues ViewHost::rootEnvironment() const {
+    EnvironmentValues environment;
+    environment.mainScreenBounds = {0, 0, configuration_.size.width, configuration_.size.height};
+    environment.safeAreaInsets = configuration_.safeAreaInsets;
+    environment.userInterfaceIdiom = configuration_.idiom;
+    environment.displayScale = configuration_.scale;
+    for (const auto& change : environmentChanges_) {
+        change(environment);
+    }
+    return environment;
+}
+
+bool ViewHost::needsUpdate() const {
+    return rootChanged_ || graph_.hasMarks() || needsLayout_;
+}
+
+void ViewHost::scheduleFrame() {
+    if (updating_ || framePosted_) {
+        return;
+    }
+    framePosted_ = true;
+    MainQueue::async([alive = alive_] {
+        ViewHost* host = *alive;
+        if (host == nullptr) {
+            return;
+        }
+        host->framePosted_ = false;
+        if (host->needsUpdate()) {
+            host->update();
+        }
+    });
+}
+
+void ViewHost::update() {
+    requireMainThread("ViewHost::update");
+    if (updating_ || !needsUpdate()) {
+        return;
+    }
+    updating_ = true;
+    for (int round = 0; round < kMaxRounds && (rootChanged_ || graph_.hasMarks()); ++round) {
+        resolve();
+        needsLayout_ = true;
+    }
+    if (needsLayout_) {
+        layOut();
+        needsLayout_ = false;
+    }
+    updating_ = false;
+    if (graph_.hasMarks()) {
+        scheduleFrame();
+    }
+    if (onNeedsDisplay) {
+        onNeedsDisplay();
+    }
+}
+
+void ViewHost::resolve() {
+    const bool fresh = rootChanged_;
+    rootChanged_ = false;
+    graph_.begin();
+    std::vector<ViewGraph::PresentationRequest> requests;
+    const EnvironmentValues environment = rootEnvironment();
+    // A changed root counts as a parent evaluated anew.
+    std::vector<View> trees{graph_.resolve(root_, "host", environment, requests, fresh)};
+
+    std::vector<Presented> presented;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        // Requests grow while presentations present further ones.
+        const ViewGraph::PresentationRequest request = requests[i];
+        const Presented* before = nullptr;
+        for (const Presented& old : presented_) {
+            if (old.key == request.key) {
+                before = &old;
+            }
+        }
+        const bool remake = before == nullptr || request.fresh;
+        Presented now{request.key, request.style, request.isPresented,
+                      remake ? request.content() : before->content, request.environment};
+        const Binding<bool> binding = request.isPresented;
+        now.environment.dismiss = DismissAction([binding] { binding.set(false); });
+        now.environment.presentationMode = PresentationMode(
+            [binding] { return binding.get(); }, DismissAction([binding] { binding.set(false); }));
+        trees.push_back(graph_.resolve(now.content, "present:" + request.key, now.environment,
+                                       requests, remake));
+        presented.push_back(std::move(now));
+    }
+    const std::vector<std::function<void()>> actions = graph_.finish();
+
+    std::vector<Presented> previous = std::move(presented_);
+    presented_ = std::move(presented);
+    trees_ = std::move(trees);
+    if (onPresentationChange) {
+        for (const Presented& old : previous) {
+            bool stays = false;
+            for (const Presented& now : presented_) {
+                stays = stays || now.key == old.key;
+            }
+            if (!stays) {
+                onPresentationChange(old.style, false);
+            }
+        }
+        for (const Presented& now : presented_) {
+            bool was = false;
+            for (const Presented& old : previous) {
+                was = was || now.key == old.key;
+            }
+            if (!was) {
+                onPresentationChange(now.style, true);
+            }
+        }
+    }
+    for (const auto& action : actions) {
+        action();
+    }
+}
+
+Rect ViewHost::presentationFrame(PresentationStyle style) const {
+    const Size size = configuration_.size;
+    if (style == PresentationStyle::fullScreenCover) {
+        return {0, 0, size.width, size.height};
+    }
+    const double top = configuration_.safeAreaInsets.top + kSheetGap;
+    return {0, top, size.width, std::max(0.0, size.height - top)};
+}
+
+EdgeInsets ViewHost::presentationInsets(PresentationStyle style) const {
+    if (style == PresentationStyle::fullScreenCover) {
+        return configuration_.safeAreaInsets;
+    }
+    EdgeInsets insets = configuration_.safeAreaInsets;
+    insets.top = 0;
+    return insets;
+}
+
+void ViewHost::layOut() {
+    Environment environment;
+    environment.safeAreaInsets = configuration_.safeAreaInsets;
+    environment.displayScale = configuration_.scale;
+    const Size size = configuration_.size;
+
+    LaidOutView composed;
+    composed.kind = ViewKind::zstack;
+    composed.contentFrame = composed.frame = {0, 0, size.width, size.height};
+    composed.children.push_back(layoutView(trees_.front(), size, environment));
+    for (std::size_t i = 0; i < presented_.size() && i + 1 < trees_.size(); ++i) {
+        const PresentationStyle style = presented_[i].style;
+        const Rect frame = presentationFrame(style);
+        if (style == PresentationStyle::sheet) {
+            composed.children.push_back(
+                layoutView(color(Color(ColorValue{0, 0, 0, 0.25})), size, environment));
+        }
+        Environment inside = environment;
+        inside.safeAreaInsets = presentationInsets(style);
+        // The system's background under the content, with a sheet's rounded corners.
+        View card = zstack({color(Color::white()).ignoresSafeArea(), trees_[i + 1]});
+        if (style == PresentationStyle::sheet) {
+            card = card.clipShape(
+                Shape::roundedRectangle(kSheetCornerRadius, Shape::CornerStyle::continuous));
+        }
+        LaidOutView laid = layoutView(card, frame.size(), inside);
+        offsetTree(laid, frame.x, frame.y);
+        composed.children.push_back(std::move(laid));
+    }
+    composed_ = std::move(composed);
+}
+
+const LaidOutView& ViewHost::presentedTree() {
+    update();
+    return composed_;
+}
+
+Result<Image, RenderError> ViewHost::render() {
+    return Renderer::render(presentedTree(), configuration_.size, configuration_.scale);
+}
+
+std::vector<ViewHost::PresentationStyle> ViewHost::presentations() const {
+    std::vector<PresentationStyle> styles;
+    for (const Presented& presented : presented_) {
+        styles.push_back(presented.style);
+    }
+    return styles;
+}
+
+void ViewHost::press(Point point) {
+    requireMainThread("ViewHost::press");
+    update();
+    touchState_ = std::make_unique<Touch>();
+    Touch& touch = *touchState_;
+    touch.start = touch.last = point;
+    touch.history.push_back({point, clock_.now()});
+    // Only the front-most layer takes input: the topmost presentation, else the root.
+    const LaidOutView& front = composed_.children.back();
+    const std::vector<GestureTarget> path = gesturesAt(front, point);
+    bool exclusiveDrag = false;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        switch (it->kind) {
+            case GestureTarget::Kind::tap:
+            case GestureTarget::Kind::button:
+                if (!touch.tap) {
+                    touch.tap = *it;
+                }
+                break;
+            case GestureTarget::Kind::drag: {
+                const auto& drag = *it->modifier.get<Modifier::DragGesture>();
+                // The innermost drag wins over the drags around it, unless they run alongside.
+                if (drag.simultaneous || !exclusiveDrag) {
+                    exclusiveDrag = exclusiveDrag || !drag.simultaneous;
+                    touch.drags.push_back({*it, false});
+                }
+                break;
+            }
+        }
+    }
+    deliver(point, false);
+}
+
+void ViewHost::move(Point point) {
+    if (!touchState_) {
+        return;
+    }
+    Touch& touch = *touchState_;
+    touch.last = point;
+    touch.history.push_back({point, clock_.now()});
+    while (touch.history.size() > 2 && touch.history.front().time < clock_.now() - 0.1) {
+        touch.history.pop_front();
+    }
+    deliver(point, false);
+}
+
+void ViewHost::release(Point point) {
+    if (!touchState_) {
+        return;
+    }
+    move(point);
+    deliver(point, true);
+    touchState_.reset();
+}
+
+void ViewHost::cancelTouch() {
+    touchState_.reset();
+}
+
+void ViewHost::deliver(Point point, bool ending) {
+    // Gesture actions may change state and end up in another frame; the touch itself is held
+    // here, so that it outlives what they do.
+    Touch& touch = *touchState_;
+    const double travelled = distance(touch.start, point);
+    if (touch.tap && touch.tap->kind == GestureTarget::Kind::tap && travelled > kTapSlop) {
+        touch.tapValid = false;
+    }
+
+    // Where the finger would come to rest: a tenth of a second's travel, four times over.
+    Point velocity{0, 0};
+    if (touch.history.size() >= 2) {
+        const auto& first = touch.history.front();
+        const auto& last = touch.history.back();
+        const double span = last.time - first.time;
+        if (span > 0) {
+            velocity = {(last.point.x - first.point.x) / span,
+                        (last.point.y - first.point.y) / span};
+        }
+    }
+    constexpr double kCoast = 0.25;
+
+    std::vector<std::function<void()>> calls;
+    for (Touch::Drag& drag : touch.drags) {
+        const auto& gesture = *drag.target.modifier.get<Modifier::DragGesture>();
+        if (!drag.began && travelled >= gesture.minimumDistance) {
+            drag.began = true;
+            if (!gesture.simultaneous) {
+                touch.tapValid = false;
+            }
+        }
+        if (!drag.began) {
+            continue;
+        }
+        const bool global = gesture.coordinateSpace == Modifier::DragGesture::Space::global;
+        DragValue value;
+        value.startLocation = global ? touch.start : drag.target.local(touch.start);
+        value.location = global ? point : drag.target.local(point);
+        value.translation = {value.location.x - value.startLocation.x,
+                             value.location.y - value.startLocation.y};
+        value.predictedEndTranslation = {value.translation.width + velocity.x * kCoast,
+                                         value.translation.height + velocity.y * kCoast};
+        value.predictedEndLocation = {value.startLocation.x + value.predictedEndTranslation.width,
+                                      value.startLocation.y + value.predictedEndTranslation.height};
+        value.time = clock_.now();
+        const auto& action = ending ? gesture.onEnded : gesture.onChanged;
+        if (action) {
+            calls.push_back([action, value] { action(value); });
+        }
+    }
+    if (ending && touch.tap && touch.tapValid) {
+        const bool fires = touch.tap->kind == GestureTarget::Kind::button
+                               ? touch.tap->contains(point)
+                               : travelled <= kTapSlop;
+        if (fires) {
+            if (const auto* tap = touch.tap->modifier.get<Modifier::TapGesture>();
+                tap && tap->action) {
+                calls.push_back(tap->action);
+            } else if (const auto* button = touch.tap->modifier.get<Modifier::ButtonAction>();
+                       button && button->action) {
+                calls.push_back(button->action);
+            }
+        }
+    }
+    for (const auto& call : calls) {
+        call();
+    }
+}
+
+void ViewHost::scroll(Point, double, double) {
+    // Nothing scrolls yet.
+}
+
+}  // namespace platform::ui

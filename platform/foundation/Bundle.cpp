@@ -121,8 +121,28 @@ struct Bundle::Colors {
     std::map<std::string, ColorValue, std::less<>> byName;
 };
 
+namespace {
+
+std::mutex mainNameMutex;
+std::string& mainName() {
+    static std::string name = "TallyraWidget";
+    return name;
+}
+
+}  // namespace
+
 const Bundle& Bundle::main() {
-    return named("TallyraWidget");
+    std::string name;
+    {
+        std::lock_guard lock(mainNameMutex);
+        name = mainName();
+    }
+    return named(name);
+}
+
+void Bundle::setMainName(std::string name) {
+    std::lock_guard lock(mainNameMutex);
+    mainName() = std::move(name);
 }
 
 const Bundle& Bundle::named(std::string_view name) {

@@ -21,8 +21,12 @@ namespace platform {
 
 class Bundle {
   public:
-    // The widget extension's bundle, "TallyraWidget".
+    // The running program's own bundle: the widget extension's, "TallyraWidget", unless the
+    // program named another with `setMainName` (a host app names its own).
     static const Bundle& main();
+    // Makes the bundle of that name the main one; a host app calls it once at start, before any
+    // view or text reads the main bundle.
+    static void setMainName(std::string name);
     // The bundle of that name under the resources root, made once on first use.
     static const Bundle& named(std::string_view name);
 

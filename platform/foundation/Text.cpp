@@ -379,6 +379,33 @@ std::string Text::capitalized(std::string_view text) {
     return out;
 }
 
+std::string_view Text::trimmingNonAlphanumerics(std::string_view text) {
+    auto alphanumeric = [](UChar32 c) {
+        return c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+    };
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    // The first alphanumeric character's start, and the end of the last one.
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    bool found = false;
+    for (std::int32_t at = 0; at < length;) {
+        const std::int32_t begin = at;
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (alphanumeric(c)) {
+            if (!found) {
+                start = begin;
+                found = true;
+            }
+            end = at;
+        }
+    }
+    return found
+               ? text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))
+               : std::string_view{};
+}
+
 std::size_t Text::characterCount(std::string_view text) {
     if (isAscii(text)) {
         std::size_t count = text.size();

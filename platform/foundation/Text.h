@@ -31,6 +31,10 @@ class Text {
     // are.
     static std::string capitalized(std::string_view text);
 
+    // The text without the characters at either end that are not alphanumeric in the Unicode
+    // sense (letters, marks and digits of any script); characters in the middle stay.
+    static std::string_view trimmingNonAlphanumerics(std::string_view text);
+
     // User-perceived characters (extended grapheme clusters).
     static std::size_t characterCount(std::string_view text);
 

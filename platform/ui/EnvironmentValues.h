@@ -13,9 +13,11 @@
 
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/Rect.h"
-#include "platform/ui/UserInterfaceIdiom.h"
+#include "platform/foundation/UserInterfaceIdiom.h"
 
 namespace platform::ui {
+
+using platform::UserInterfaceIdiom;
 
 // Ends the presentation that shows the view (a sheet or a full-screen cover). Outside any
 // presentation it does nothing.

@@ -1,0 +1,127 @@
+#include "apps/nuvkit-gallery/GalleryScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace nuvkit::gallery {
+
+namespace {
+
+std::optional<double> number(const std::string& text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::variant<std::vector<ScriptStep>, ScriptError> parseScript(const std::string& text) {
+    std::vector<ScriptStep> steps;
+    std::istringstream lines(text);
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(lines, raw)) {
+        ++lineNumber;
+        const std::string line = trimmed(raw);
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const auto space = line.find_first_of(" \t");
+        const std::string word = line.substr(0, space);
+        const std::string rest = space == std::string::npos ? std::string() : trimmed(line.substr(space));
+        auto fail = [&](const std::string& what) {
+            return ScriptError{"script line " + std::to_string(lineNumber) + ": " + what};
+        };
+        std::vector<std::string> fields;
+        {
+            std::istringstream split(rest);
+            std::string field;
+            while (split >> field) {
+                fields.push_back(field);
+            }
+        }
+        auto numbers = [&](std::size_t count, const char* form) -> std::optional<ScriptError> {
+            if (fields.size() != count) {
+                return fail("\"" + word + "\" takes " + form);
+            }
+            for (const auto& field : fields) {
+                if (!number(field)) {
+                    return fail("\"" + field + "\" is not a number; \"" + word + "\" takes " + form);
+                }
+            }
+            return std::nullopt;
+        };
+        ScriptStep step;
+        step.line = lineNumber;
+        if (word == "tap" || word == "press" || word == "release") {
+            if (auto error = numbers(2, "X Y")) {
+                return *error;
+            }
+            step.kind = word == "tap" ? ScriptStep::Kind::tap
+                        : word == "press" ? ScriptStep::Kind::press
+                                          : ScriptStep::Kind::release;
+            step.x1 = *number(fields[0]);
+            step.y1 = *number(fields[1]);
+        } else if (word == "drag") {
+            if (auto error = numbers(5, "X1 Y1 X2 Y2 SECONDS")) {
+                return *error;
+            }
+            step.kind = ScriptStep::Kind::drag;
+            step.x1 = *number(fields[0]);
+            step.y1 = *number(fields[1]);
+            step.x2 = *number(fields[2]);
+            step.y2 = *number(fields[3]);
+            step.seconds = *number(fields[4]);
+            if (step.seconds < 0) {
+                return fail("a drag cannot last a negative time");
+            }
+        } else if (word == "wait") {
+            if (auto error = numbers(1, "SECONDS")) {
+                return *error;
+            }
+            step.kind = ScriptStep::Kind::wait;
+            step.seconds = *number(fields[0]);
+            if (step.seconds < 0) {
+                return fail("cannot wait a negative time");
+            }
+        } else if (word == "tap-text") {
+            if (rest.empty()) {
+                return fail("\"tap-text\" takes the text to tap, such as: tap-text Open Settings");
+            }
+            step.kind = ScriptStep::Kind::tapText;
+            step.argument = rest;
+        } else if (word == "activate") {
+            if (!rest.empty()) {
+                return fail("\"activate\" takes nothing");
+            }
+            step.kind = ScriptStep::Kind::activate;
+        } else if (word == "png" || word == "tree") {
+            if (rest.empty()) {
+                return fail("\"" + word + "\" takes a file name");
+            }
+            step.kind = word == "png" ? ScriptStep::Kind::png : ScriptStep::Kind::tree;
+            step.argument = rest;
+        } else {
+            return fail("unknown step \"" + word +
+                        "\"; type one of tap, tap-text, press, drag, release, wait, activate, png, "
+                        "tree");
+        }
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+}  // namespace nuvkit::gallery

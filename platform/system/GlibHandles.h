@@ -1,0 +1,33 @@
+#pragma once
+
+// Owners of GLib's reference-counted and allocated objects, so that each is released once on every
+// path. Used by the desktop back-ends only.
+
+#include <gio/gio.h>
+
+#include <memory>
+#include <string>
+
+namespace platform::system {
+
+template <auto release>
+struct GlibRelease {
+    template <class T>
+    void operator()(T* pointer) const {
+        release(pointer);
+    }
+};
+
+template <class T>
+using GObjectHolder = std::unique_ptr<T, GlibRelease<g_object_unref>>;
+using GErrorHolder = std::unique_ptr<GError, GlibRelease<g_error_free>>;
+using GTextHolder = std::unique_ptr<gchar, GlibRelease<g_free>>;
+using GVariantHolder = std::unique_ptr<GVariant, GlibRelease<g_variant_unref>>;
+using GMainContextHolder = std::unique_ptr<GMainContext, GlibRelease<g_main_context_unref>>;
+
+// GLib's message of `error`, or `fallback` when there is none.
+inline std::string messageOf(const GErrorHolder& error, const char* fallback = "unknown error") {
+    return error && error->message != nullptr ? error->message : fallback;
+}
+
+}  // namespace platform::system

@@ -1,16 +1,10 @@
 #pragma once
 
+#include "platform/foundation/UserInterfaceIdiom.h"
+
 namespace platform::system {
 
-// The kind of device the interface is laid out for. The raw values are the phone system's own.
-enum class UserInterfaceIdiom : int {
-    unspecified = -1,
-    phone = 0,
-    pad = 1,
-    tv = 2,
-    carPlay = 3,
-    mac = 5,
-    vision = 6,
-};
+// The kind of device the interface is laid out for: the foundation's value, which views read too.
+using platform::UserInterfaceIdiom;
 
 }  // namespace platform::system

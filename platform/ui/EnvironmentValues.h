@@ -11,9 +11,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/foundation/UserInterfaceIdiom.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/Rect.h"
-#include "platform/foundation/UserInterfaceIdiom.h"
 
 namespace platform::ui {
 

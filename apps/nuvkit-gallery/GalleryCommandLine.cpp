@@ -77,23 +77,26 @@ std::variant<GalleryCommandLine, UsageError> GalleryCommandLine::parse(
         }
         if (i + 1 >= args.size() || (args[i + 1].starts_with("--") && option != "--app-name")) {
             return UsageError{option + " needs a value; for example " + option +
-                              (option == "--size"    ? " 390x844"
-                               : option == "--scale" ? " 3"
-                               : option == "--app-id" ? " 6450000001"
+                              (option == "--size"       ? " 390x844"
+                               : option == "--scale"    ? " 3"
+                               : option == "--app-id"   ? " 6450000001"
                                : option == "--app-name" ? " Tallyra"
                                                         : " FILE")};
         }
         const std::string& value = args[++i];
         if (option == "--size") {
             const auto x = value.find('x');
-            const auto width = x == std::string::npos ? std::nullopt
-                                                      : parseNumber(std::string_view(value).substr(0, x));
+            const auto width = x == std::string::npos
+                                   ? std::nullopt
+                                   : parseNumber(std::string_view(value).substr(0, x));
             const auto height = x == std::string::npos
                                     ? std::nullopt
                                     : parseNumber(std::string_view(value).substr(x + 1));
             if (!width || !height || *width < 1 || *height < 1 || *width > 4096 || *height > 4096) {
-                return UsageError{"--size takes WIDTHxHEIGHT in points from 1 to 4096, such as "
-                                  "390x844; \"" + value + "\" is not one"};
+                return UsageError{
+                    "--size takes WIDTHxHEIGHT in points from 1 to 4096, such as "
+                    "390x844; \"" +
+                    value + "\" is not one"};
             }
             line.size = {*width, *height};
         } else if (option == "--scale") {

@@ -41,7 +41,8 @@ std::variant<std::vector<ScriptStep>, ScriptError> parseScript(const std::string
         }
         const auto space = line.find_first_of(" \t");
         const std::string word = line.substr(0, space);
-        const std::string rest = space == std::string::npos ? std::string() : trimmed(line.substr(space));
+        const std::string rest =
+            space == std::string::npos ? std::string() : trimmed(line.substr(space));
         auto fail = [&](const std::string& what) {
             return ScriptError{"script line " + std::to_string(lineNumber) + ": " + what};
         };
@@ -59,7 +60,8 @@ std::variant<std::vector<ScriptStep>, ScriptError> parseScript(const std::string
             }
             for (const auto& field : fields) {
                 if (!number(field)) {
-                    return fail("\"" + field + "\" is not a number; \"" + word + "\" takes " + form);
+                    return fail("\"" + field + "\" is not a number; \"" + word + "\" takes " +
+                                form);
                 }
             }
             return std::nullopt;
@@ -70,7 +72,7 @@ std::variant<std::vector<ScriptStep>, ScriptError> parseScript(const std::string
             if (auto error = numbers(2, "X Y")) {
                 return *error;
             }
-            step.kind = word == "tap" ? ScriptStep::Kind::tap
+            step.kind = word == "tap"     ? ScriptStep::Kind::tap
                         : word == "press" ? ScriptStep::Kind::press
                                           : ScriptStep::Kind::release;
             step.x1 = *number(fields[0]);

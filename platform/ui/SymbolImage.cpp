@@ -169,7 +169,11 @@ void SymbolImage::draw(cairo_t* context, const Rect& frame, const ColorValue& ti
         cairo_push_group(context);
         {
             std::lock_guard lock(loaded_->mutex);
-            const RsvgRectangle viewport{frame.x, frame.y, frame.width, frame.height};
+            // The theme draws its icons on a 16-unit square with a unit of margin; the margin
+            // falls outside the frame, so that a symbol fills its frame as the phone's do.
+            const double margin = std::min(frame.width, frame.height) / 14;
+            const RsvgRectangle viewport{frame.x - margin, frame.y - margin,
+                                         frame.width + 2 * margin, frame.height + 2 * margin};
             GError* error = nullptr;
             if (!rsvg_handle_render_document(loaded_->handle.get(), context, &viewport, &error) &&
                 error != nullptr) {

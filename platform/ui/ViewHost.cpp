@@ -269,6 +269,10 @@ const LaidOutView& ViewHost::presentedTree() {
     return composed_;
 }
 
+const LaidOutView& ViewHost::frontLayer() {
+    return presentedTree().children.back();
+}
+
 Result<Image, RenderError> ViewHost::render() {
     return Renderer::render(presentedTree(), configuration_.size, configuration_.scale);
 }
@@ -288,9 +292,7 @@ void ViewHost::press(Point point) {
     Touch& touch = *touchState_;
     touch.start = touch.last = point;
     touch.history.push_back({point, clock_.now()});
-    // Only the front-most layer takes input: the topmost presentation, else the root.
-    const LaidOutView& front = composed_.children.back();
-    const std::vector<GestureTarget> path = gesturesAt(front, point);
+    const std::vector<GestureTarget> path = gesturesAt(composed_.children.back(), point);
     bool exclusiveDrag = false;
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
         switch (it->kind) {

@@ -63,6 +63,8 @@ class ViewHost {
     // The tree as drawn at the clock's time, after an update: the root, and each presentation
     // over it.
     const LaidOutView& presentedTree();
+    // The part of it that takes input: the topmost presentation, else the root.
+    const LaidOutView& frontLayer();
     Result<Image, RenderError> render();
 
     // A finger goes down, moves, lifts; a wheel turns (in points, positive down and to the

@@ -1,0 +1,280 @@
+#include "apps/nuvkit-gallery/GalleryApp.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <variant>
+
+#include "apps/nuvkit-gallery/EffectLog.h"
+#include "apps/nuvkit-gallery/GalleryScreens.h"
+#include "apps/nuvkit-gallery/GalleryScript.h"
+#include "apps/nuvkit-gallery/TreeJson.h"
+#include "platform/dispatch/MainQueue.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/system/Application.h"
+#include "platform/system/Device.h"
+#include "platform/system/RecordingSoundPlayer.h"
+#include "platform/system/Screen.h"
+#include "platform/system/ScriptedApplication.h"
+#include "platform/system/SystemSound.h"
+#include "platform/ui/EnvironmentValues.h"
+#include "platform/ui/ViewHost.h"
+
+namespace nuvkit::gallery {
+
+namespace {
+
+namespace ui = platform::ui;
+namespace sys = platform::system;
+
+// How long a `wait` lets the main queue run at most to settle: longer than any transfer's time-out.
+constexpr auto kSettleLimit = std::chrono::seconds(70);
+// The rate at which a scripted drag moves the finger.
+constexpr double kDragStepsPerSecond = 60;
+
+// The application object without a desktop: reports each address it is asked to open and opens
+// nothing, but for the answers the screens need.
+class ReportingApplication final : public sys::Application {
+  public:
+    explicit ReportingApplication(EffectLog& effects) : effects_(effects) {}
+
+    void open(const std::string& url, OpenCompletion completion) override {
+        effects_.line("open-url", url);
+        if (completion) {
+            platform::MainQueue::async([completion] { completion(true); });
+        }
+    }
+    bool canOpenURL(const std::string&) override { return true; }
+
+  private:
+    EffectLog& effects_;
+};
+
+class ReportingSoundPlayer final : public sys::SystemSoundPlayer {
+  public:
+    explicit ReportingSoundPlayer(EffectLog& effects) : effects_(effects) {}
+    void play(sys::SystemSoundID sound) override { effects_.line("sound", std::to_string(sound)); }
+
+  private:
+    EffectLog& effects_;
+};
+
+const char* styleName(ui::ViewHost::PresentationStyle style) {
+    return style == ui::ViewHost::PresentationStyle::sheet ? "sheet" : "cover";
+}
+
+std::optional<std::string> writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        return "cannot write " + path + ": " + std::strerror(errno);
+    }
+    file << bytes;
+    file.flush();
+    if (!file) {
+        return "cannot write " + path + ": " + std::strerror(errno);
+    }
+    return std::nullopt;
+}
+
+class Session {
+  public:
+    Session(const GalleryCommandLine& line, std::ostream& out, std::ostream& err)
+        : line_(line), err_(err), effects_(out) {}
+
+    int render() {
+        setUpPlatform();
+        ui::ViewHost host(makeScreen(), configuration(), clock_);
+        watch(host);
+        host.update();
+        if (line_.scriptPath) {
+            if (const int status = runScript(host); status != 0) {
+                return status;
+            }
+        }
+        if (line_.pngPath && !writePng(host, *line_.pngPath)) {
+            return 1;
+        }
+        if (line_.treePath && !writeTree(host, *line_.treePath)) {
+            return 1;
+        }
+        return 0;
+    }
+
+  private:
+    void setUpPlatform() {
+        platform::Bundle::setMainName("NuvKitGallery");
+        sys::Application::install(std::make_shared<ReportingApplication>(effects_));
+        sys::SystemSound::install(std::make_shared<ReportingSoundPlayer>(effects_));
+        sys::Screen::main().setBounds({line_.size.width, line_.size.height});
+        ui::OpenURLAction::setSystemHandler(
+            [](const std::string& url) { sys::Application::shared()->open(url, nullptr); });
+    }
+
+    ui::ViewHost::Configuration configuration() const {
+        ui::ViewHost::Configuration configuration;
+        configuration.size = line_.size;
+        configuration.scale = line_.scale;
+        configuration.idiom = sys::Device::userInterfaceIdiom();
+        return configuration;
+    }
+
+    ui::View makeScreen() {
+        context_ =
+            std::make_unique<GalleryContext>(GalleryContext{effects_, line_.appId, line_.appName});
+        for (const GalleryScreen& screen : galleryScreens()) {
+            if (screen.name == line_.screen) {
+                return screen.make(*context_);
+            }
+        }
+        return ui::View();
+    }
+
+    void watch(ui::ViewHost& host) {
+        host.onPresentationChange = [this](ui::ViewHost::PresentationStyle style, bool presented) {
+            effects_.line(presented ? "present" : "dismiss", styleName(style));
+        };
+    }
+
+    int runScript(ui::ViewHost& host) {
+        std::ifstream file(*line_.scriptPath, std::ios::binary);
+        if (!file) {
+            err_ << "nuvkit-gallery: cannot read the script " << *line_.scriptPath << ": "
+                 << std::strerror(errno) << "\n";
+            return 2;
+        }
+        std::stringstream text;
+        text << file.rdbuf();
+        auto parsed = parseScript(text.str());
+        if (auto* error = std::get_if<ScriptError>(&parsed)) {
+            err_ << "nuvkit-gallery: " << *line_.scriptPath << ": " << error->message << "\n";
+            return 2;
+        }
+        for (const ScriptStep& step : std::get<std::vector<ScriptStep>>(parsed)) {
+            if (!run(host, step)) {
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    bool fail(const ScriptStep& step, const std::string& message) {
+        err_ << "nuvkit-gallery: " << *line_.scriptPath << ": script line " << step.line << ": "
+             << message << "\n";
+        return false;
+    }
+
+    bool run(ui::ViewHost& host, const ScriptStep& step) {
+        using Kind = ScriptStep::Kind;
+        switch (step.kind) {
+            case Kind::tap:
+                host.press({step.x1, step.y1});
+                host.release({step.x1, step.y1});
+                break;
+            case Kind::tapText: {
+                // Only the topmost layer can be tapped; what it covers cannot be seen either.
+                const auto centre = ui::centreOfText(host.frontLayer(), step.argument,
+                                                     {0, 0, line_.size.width, line_.size.height});
+                if (!centre) {
+                    return fail(step, "no visible text reads exactly \"" + step.argument + "\"");
+                }
+                host.press(*centre);
+                host.release(*centre);
+                break;
+            }
+            case Kind::press:
+                host.press({step.x1, step.y1});
+                break;
+            case Kind::drag: {
+                if (!host.isTouching()) {
+                    return fail(step, "a drag moves the finger that `press` put down; press first");
+                }
+                const int steps =
+                    std::max(1, static_cast<int>(std::ceil(step.seconds * kDragStepsPerSecond)));
+                host.move({step.x1, step.y1});
+                for (int i = 1; i <= steps; ++i) {
+                    const double t = static_cast<double>(i) / steps;
+                    clock_.advance(step.seconds / steps);
+                    host.move(
+                        {step.x1 + (step.x2 - step.x1) * t, step.y1 + (step.y2 - step.y1) * t});
+                    host.update();
+                }
+                break;
+            }
+            case Kind::release:
+                if (!host.isTouching()) {
+                    return fail(step, "no finger is down; press first");
+                }
+                host.release({step.x1, step.y1});
+                break;
+            case Kind::wait:
+                clock_.advance(step.seconds);
+                platform::MainQueue::runUntilIdle(kSettleLimit);
+                break;
+            case Kind::activate:
+                sys::Application::shared()->becomeActive();
+                break;
+            case Kind::png:
+                host.update();
+                return writePng(host, step.argument);
+            case Kind::tree:
+                host.update();
+                return writeTree(host, step.argument);
+        }
+        host.update();
+        return true;
+    }
+
+    bool writePng(ui::ViewHost& host, const std::string& path) {
+        auto image = host.render();
+        if (!image) {
+            err_ << "nuvkit-gallery: " << image.error().message << "\n";
+            return false;
+        }
+        if (const auto error = image.value().writePng(path)) {
+            err_ << "nuvkit-gallery: " << error->message << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    bool writeTree(ui::ViewHost& host, const std::string& path) {
+        if (const auto error = writeFile(path, treeJson(host.presentedTree()))) {
+            err_ << "nuvkit-gallery: " << *error << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    const GalleryCommandLine& line_;
+    std::ostream& err_;
+    EffectLog effects_;
+    ui::ManualFrameClock clock_;
+    std::unique_ptr<GalleryContext> context_;
+};
+
+}  // namespace
+
+int runGallery(const GalleryCommandLine& line, std::ostream& out, std::ostream& err) {
+    switch (line.command) {
+        case GalleryCommandLine::Command::help:
+            out << GalleryCommandLine::helpText(galleryScreenNames());
+            return 0;
+        case GalleryCommandLine::Command::list:
+            for (const std::string& name : galleryScreenNames()) {
+                out << name << "\n";
+            }
+            return 0;
+        case GalleryCommandLine::Command::render:
+            return Session(line, out, err).render();
+        case GalleryCommandLine::Command::window:
+            err << "nuvkit-gallery: the window is not part of this build\n";
+            return 1;
+    }
+    return 2;
+}
+
+}  // namespace nuvkit::gallery

@@ -1,0 +1,21 @@
+#include "apps/nuvkit-gallery/GalleryScreens.h"
+
+namespace nuvkit::gallery {
+
+const std::vector<GalleryScreen>& galleryScreens() {
+    static const std::vector<GalleryScreen> screens{
+        {"palette", paletteScreen},
+        {"title-bar", titleBarScreen},
+    };
+    return screens;
+}
+
+std::vector<std::string> galleryScreenNames() {
+    std::vector<std::string> names;
+    for (const GalleryScreen& screen : galleryScreens()) {
+        names.push_back(screen.name);
+    }
+    return names;
+}
+
+}  // namespace nuvkit::gallery

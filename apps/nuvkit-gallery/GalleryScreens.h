@@ -1,0 +1,35 @@
+#pragma once
+
+// The screens the gallery shows, each as a host app would place the kit's view: with the host's
+// own surroundings (a button that brings a dismissed screen back, sample texts and pages).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "apps/nuvkit-gallery/EffectLog.h"
+#include "platform/ui/View.h"
+
+namespace nuvkit::gallery {
+
+// What a screen gets from the gallery: the effect log for what it reports itself (the keypad's
+// keys), and the app's identity.
+struct GalleryContext {
+    EffectLog& effects;
+    std::string appId;
+    std::string appName;
+};
+
+struct GalleryScreen {
+    std::string name;
+    std::function<platform::ui::View(GalleryContext&)> make;
+};
+
+// In the order `list` prints them.
+const std::vector<GalleryScreen>& galleryScreens();
+std::vector<std::string> galleryScreenNames();
+
+platform::ui::View paletteScreen(GalleryContext& context);
+platform::ui::View titleBarScreen(GalleryContext& context);
+
+}  // namespace nuvkit::gallery

@@ -19,6 +19,8 @@ struct DragValue {
     Size predictedEndTranslation;
     // Seconds on the frame clock.
     double time = 0;
+    // The size of the view the gesture is on.
+    Size size;
 };
 
 }  // namespace platform::ui

@@ -49,6 +49,9 @@ std::optional<GestureTarget::Kind> gestureKind(const Modifier& modifier) {
 // The path of gestures to the front-most view with one at `point`; false when there is none.
 bool collect(const LaidOutView& view, Point canvasPoint, Inherited inherited,
              std::vector<GestureTarget>& path) {
+    if (view.leaving || view.presentationOpacity <= 0) {
+        return false;
+    }
     std::vector<GestureTarget> own;
     // Modifiers apply from the outermost in.
     for (std::size_t i = view.layers.size(); i-- > 0;) {
@@ -106,7 +109,7 @@ struct TextSearch {
 };
 
 void findText(const LaidOutView& view, Inherited inherited, TextSearch& search) {
-    if (search.found) {
+    if (search.found || view.leaving || view.presentationOpacity <= 0) {
         return;
     }
     for (std::size_t i = view.layers.size(); i-- > 0;) {

@@ -74,6 +74,11 @@ struct LaidOutView {
     double strokeWidth = 0;
     // An image's content.
     std::shared_ptr<const ImageContent> image;
+
+    // While it comes or goes with a transition: how much of it shows, on top of its own opacity;
+    // and whether it is leaving, when it takes no input.
+    double presentationOpacity = 1;
+    bool leaving = false;
     std::vector<GradientStop> gradientStops;
     UnitPoint startPoint;
     UnitPoint endPoint;

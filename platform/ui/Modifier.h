@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/ChangeKey.h"
 #include "platform/ui/Color.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Shape.h"
 #include "platform/ui/TextAlignment.h"
+#include "platform/ui/Transition.h"
 #include "platform/ui/UnitPoint.h"
 #include "platform/ui/View.h"
 
@@ -148,6 +150,16 @@ struct Modifier {
     struct NavigationBarHidden {
         bool hidden = true;
     };
+    // Animates what changes in the view with `animation` (none: without one) whenever `value`
+    // differs from what it was at the last frame.
+    struct AnimationWatch {
+        std::optional<ui::Animation> animation;
+        ChangeKey value;
+    };
+    // How the view comes into the tree and leaves it.
+    struct ViewTransition {
+        ui::Transition transition;
+    };
 
     // In the order of `Value`'s alternatives.
     enum class Kind {
@@ -180,6 +192,8 @@ struct Modifier {
         presentation,
         navigationBarTitle,
         navigationBarHidden,
+        animationWatch,
+        viewTransition,
     };
     using Value =
         std::variant<Font, FontWeight, ForegroundColor, LineLimit, MinimumScaleFactor, Padding,
@@ -187,7 +201,7 @@ struct Modifier {
                      ContainerBackground, Disabled, TapGesture, ButtonAction, DragGesture, OnAppear,
                      OnChange, Id, IgnoresSafeArea, MultilineTextAlignment, RotationEffect,
                      AspectRatio, EnvironmentOverride, Presentation, NavigationBarTitle,
-                     NavigationBarHidden>;
+                     NavigationBarHidden, AnimationWatch, ViewTransition>;
 
     Value value;
 

@@ -312,7 +312,17 @@ void drawLayers(cairo_t* context, const LaidOutView& view, std::size_t count) {
 }
 
 void drawView(cairo_t* context, const LaidOutView& view) {
+    if (view.presentationOpacity >= 1) {
+        drawLayers(context, view, view.layers.size());
+        return;
+    }
+    if (view.presentationOpacity <= 0) {
+        return;
+    }
+    cairo_push_group(context);
     drawLayers(context, view, view.layers.size());
+    cairo_pop_group_to_source(context);
+    cairo_paint_with_alpha(context, view.presentationOpacity);
 }
 
 }  // namespace

@@ -187,6 +187,14 @@ View View::onChangeOf(ChangeKey value, std::function<void()> action) const {
     return with({Modifier::OnChange{std::move(value), std::move(action)}});
 }
 
+View View::animationOf(std::optional<Animation> animation, ChangeKey value) const {
+    return with({Modifier::AnimationWatch{animation, std::move(value)}});
+}
+
+View View::transition(Transition transition) const {
+    return with({Modifier::ViewTransition{std::move(transition)}});
+}
+
 View View::id(std::string identifier) const {
     return with({Modifier::Id{std::move(identifier)}});
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ui/Alignment.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/ChangeKey.h"
 #include "platform/ui/Color.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Shape.h"
 #include "platform/ui/TextAlignment.h"
+#include "platform/ui/Transition.h"
 #include "platform/ui/UnitPoint.h"
 #include "platform/ui/ViewKind.h"
 
@@ -121,6 +123,15 @@ class View {
         return onChangeOf(ChangeKey(std::move(value)), std::move(action));
     }
 
+    // Animates what changes inside this view with `animation` (none: without one) at each frame
+    // where `value` differs from what it was at the frame before.
+    template <class T>
+    View animation(std::optional<Animation> animation, T value) const {
+        return animationOf(animation, ChangeKey(std::move(value)));
+    }
+    // How the view comes into the tree and leaves it when that change is animated.
+    View transition(Transition transition) const;
+
     // The view's identity among its siblings in place of its position: state stays with the id.
     View id(std::string identifier) const;
     View ignoresSafeArea(Edge edges = Edge::all) const;
@@ -150,6 +161,7 @@ class View {
                                                          const std::type_info& type);
     View with(Modifier modifier) const;
     View onChangeOf(ChangeKey value, std::function<void()> action) const;
+    View animationOf(std::optional<Animation> animation, ChangeKey value) const;
 
     std::shared_ptr<const ViewNode> node_;
 };

@@ -141,8 +141,17 @@ std::size_t ViewGraph::componentCount() const {
     return elements_.size();
 }
 
+std::optional<Animation> ViewGraph::takeAnimation() {
+    std::optional<Animation> animation = pendingAnimation_;
+    pendingAnimation_.reset();
+    return animation;
+}
+
 void ViewGraph::mark(const std::string& identity) {
     marked_.insert(identity);
+    if (const auto animation = currentAnimation()) {
+        pendingAnimation_ = animation;
+    }
     if (onInvalidate) {
         onInvalidate();
     }

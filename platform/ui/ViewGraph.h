@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/EnvironmentValues.h"
 #include "platform/ui/Modifier.h"
 #include "platform/ui/State.h"
@@ -70,6 +71,9 @@ class ViewGraph {
 
     // Whether some component waits for evaluation.
     bool hasMarks() const;
+    // The animation that the marks since the last call were made with, if any was; the marks made
+    // inside `withAnimation` carry one.
+    std::optional<Animation> takeAnimation();
     // How many bodies were evaluated since the graph was made, and how many components it holds.
     std::uint64_t evaluations() const { return evaluations_; }
     std::size_t componentCount() const;
@@ -84,6 +88,7 @@ class ViewGraph {
 
     std::map<std::string, std::unique_ptr<detail::Element>> elements_;
     std::set<std::string> marked_;
+    std::optional<Animation> pendingAnimation_;
     std::uint64_t pass_ = 0;
     std::uint64_t evaluations_ = 0;
 

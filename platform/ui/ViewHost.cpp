@@ -22,6 +22,15 @@ constexpr double kTapSlop = 10;
 // A sheet leaves this much of the screen above it, under the status bar.
 constexpr double kSheetGap = 10;
 constexpr double kSheetCornerRadius = 10;
+// How long a sheet or cover takes to come up or go down.
+constexpr double kPresentationSeconds = 0.35;
+
+// `view` known by `identity` in the drawn tree, so that it can come and go with a transition.
+View identified(const View& view, const std::string& identity) {
+    auto node = std::make_shared<ViewNode>(view.node());
+    node->identity = identity;
+    return View(std::move(node));
+}
 
 void offsetTree(LaidOutView& view, double dx, double dy) {
     auto move = [dx, dy](Rect& rect) {
@@ -114,6 +123,10 @@ bool ViewHost::needsUpdate() const {
     return rootChanged_ || graph_.hasMarks() || needsLayout_;
 }
 
+bool ViewHost::isAnimating() const {
+    return animator_.isAnimating(clock_.now());
+}
+
 void ViewHost::scheduleFrame() {
     if (updating_ || framePosted_) {
         return;
@@ -137,13 +150,27 @@ void ViewHost::update() {
         return;
     }
     updating_ = true;
+    // Each round's tree is committed with the animation of the changes that made it, so that what
+    // an action changes in answer to another change moves from where that change put it.
     for (int round = 0; round < kMaxRounds && (rootChanged_ || graph_.hasMarks()); ++round) {
+        const std::optional<Animation> animation = graph_.takeAnimation();
         resolve();
-        needsLayout_ = true;
+        layOut();
+        animator_.commit(composed_, animation, clock_.now(),
+                         {0, 0, configuration_.size.width, configuration_.size.height},
+                         !committed_);
+        committed_ = true;
+        needsLayout_ = false;
+        drawnAt_.reset();
     }
     if (needsLayout_) {
         layOut();
+        animator_.commit(composed_, std::nullopt, clock_.now(),
+                         {0, 0, configuration_.size.width, configuration_.size.height},
+                         !committed_);
+        committed_ = true;
         needsLayout_ = false;
+        drawnAt_.reset();
     }
     updating_ = false;
     if (graph_.hasMarks()) {
@@ -245,19 +272,25 @@ void ViewHost::layOut() {
     for (std::size_t i = 0; i < presented_.size() && i + 1 < trees_.size(); ++i) {
         const PresentationStyle style = presented_[i].style;
         const Rect frame = presentationFrame(style);
+        const std::string& key = presented_[i].key;
+        const Animation passage = Animation::easeInOut(kPresentationSeconds);
         if (style == PresentationStyle::sheet) {
+            const View dim = color(Color(ColorValue{0, 0, 0, 0.25}))
+                                 .transition(Transition::opacity().animation(passage));
             composed.children.push_back(
-                layoutView(color(Color(ColorValue{0, 0, 0, 0.25})), size, environment));
+                layoutView(identified(dim, "dim:" + key), size, environment));
         }
         Environment inside = environment;
         inside.safeAreaInsets = presentationInsets(style);
-        // The system's background under the content, with a sheet's rounded corners.
+        // The system's background under the content, with a sheet's rounded corners; it comes up
+        // from the bottom and goes back down.
         View card = zstack({color(Color::white()).ignoresSafeArea(), trees_[i + 1]});
         if (style == PresentationStyle::sheet) {
             card = card.clipShape(
                 Shape::roundedRectangle(kSheetCornerRadius, Shape::CornerStyle::continuous));
         }
-        LaidOutView laid = layoutView(card, frame.size(), inside);
+        card = card.transition(Transition::move(Edge::bottom).animation(passage));
+        LaidOutView laid = layoutView(identified(card, "card:" + key), frame.size(), inside);
         offsetTree(laid, frame.x, frame.y);
         composed.children.push_back(std::move(laid));
     }
@@ -266,11 +299,23 @@ void ViewHost::layOut() {
 
 const LaidOutView& ViewHost::presentedTree() {
     update();
-    return composed_;
+    const double now = clock_.now();
+    if (!drawnAt_ || *drawnAt_ != now) {
+        drawn_ = animator_.sample(now);
+        drawnAt_ = now;
+    }
+    return drawn_;
 }
 
 const LaidOutView& ViewHost::frontLayer() {
-    return presentedTree().children.back();
+    const LaidOutView& drawn = presentedTree();
+    // Layers on their way out take no input: the front one is the last that stays.
+    for (auto it = drawn.children.rbegin(); it != drawn.children.rend(); ++it) {
+        if (!it->leaving) {
+            return *it;
+        }
+    }
+    return drawn;
 }
 
 Result<Image, RenderError> ViewHost::render() {
@@ -292,7 +337,7 @@ void ViewHost::press(Point point) {
     Touch& touch = *touchState_;
     touch.start = touch.last = point;
     touch.history.push_back({point, clock_.now()});
-    const std::vector<GestureTarget> path = gesturesAt(composed_.children.back(), point);
+    const std::vector<GestureTarget> path = gesturesAt(frontLayer(), point);
     bool exclusiveDrag = false;
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
         switch (it->kind) {
@@ -387,6 +432,7 @@ void ViewHost::deliver(Point point, bool ending) {
         value.predictedEndLocation = {value.startLocation.x + value.predictedEndTranslation.width,
                                       value.startLocation.y + value.predictedEndTranslation.height};
         value.time = clock_.now();
+        value.size = drag.target.region.size();
         const auto& action = ending ? gesture.onEnded : gesture.onChanged;
         if (action) {
             calls.push_back([action, value] { action(value); });

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/foundation/Result.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/EnvironmentValues.h"
 #include "platform/ui/FrameClock.h"
@@ -60,6 +61,8 @@ class ViewHost {
     void update();
     // Whether an update is due.
     bool needsUpdate() const;
+    // Whether something moves at the clock's time: a frame is due at the display's rate.
+    bool isAnimating() const;
     // The tree as drawn at the clock's time, after an update: the root, and each presentation
     // over it.
     const LaidOutView& presentedTree();
@@ -116,7 +119,12 @@ class ViewHost {
     bool framePosted_ = false;
     std::vector<Presented> presented_;
     std::vector<View> trees_;
+    // The laid-out trees (the model), and the tree as drawn at `drawnAt`.
     LaidOutView composed_;
+    Animator animator_;
+    bool committed_ = false;
+    LaidOutView drawn_;
+    std::optional<double> drawnAt_;
     std::unique_ptr<Touch> touchState_;
     // Lets a posted frame learn whether its host is still there.
     std::shared_ptr<ViewHost*> alive_;

@@ -93,8 +93,10 @@ TEST(GalleryTitleBar, aScriptClosesTheBarWithItsButtonAndBringsItBack) {
         std::ofstream script(scratch.folder / "steps.txt");
         script << "tap " << xmarks[1].x << " " << xmarks[1].y << "\n"
                << "tap " << xmarks[0].x << " " << xmarks[0].y << "\n"
+               << "wait 0.4\n"
                << "tree " << (scratch.folder / "dismissed.json").string() << "\n"
-               << "tap-text Show title bar\n";
+               << "tap-text Show title bar\n"
+               << "wait 0.4\n";
     }
     ChildProcess second(NUVKIT_GALLERY,
                         {"render", "title-bar", "--script", (scratch.folder / "steps.txt").string(),

@@ -148,6 +148,8 @@ TEST_F(ViewHostTest, aSheetIsPresentedWhileItsFlagHoldsAndItsDismissActionEndsIt
     const auto open = centreOfText(host.presentedTree(), "Open", {0, 0, 390, 844});
     ASSERT_TRUE(open);
     tap(host, *open);
+    // The sheet comes up from the bottom; once it is up, its button is where it stays.
+    clock.advance(0.35);
     const auto close = centreOfText(host.presentedTree(), "Close", {0, 0, 390, 844});
     ASSERT_TRUE(close);
     EXPECT_GT(close->y, 47) << "a sheet lies below the status bar";

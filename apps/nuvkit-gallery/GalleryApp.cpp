@@ -134,8 +134,9 @@ class Session {
     }
 
     void watch(ui::ViewHost& host) {
-        host.onPresentationChange = [this](ui::ViewHost::PresentationStyle style, bool presented) {
-            effects_.line(presented ? "present" : "dismiss", styleName(style));
+        host.onPresentationChange = [this](const ui::ViewHost::PresentationEvent& event) {
+            effects_.line(event.presented ? "present" : "dismiss",
+                          event.label.empty() ? styleName(event.style) : event.label);
         };
     }
 

@@ -120,7 +120,7 @@ EnvironmentValues ViewHost::rootEnvironment() const {
 }
 
 bool ViewHost::needsUpdate() const {
-    return rootChanged_ || graph_.hasMarks() || needsLayout_;
+    return rootChanged_ || directChanged_ || graph_.hasMarks() || needsLayout_;
 }
 
 bool ViewHost::isAnimating() const {
@@ -152,7 +152,8 @@ void ViewHost::update() {
     updating_ = true;
     // Each round's tree is committed with the animation of the changes that made it, so that what
     // an action changes in answer to another change moves from where that change put it.
-    for (int round = 0; round < kMaxRounds && (rootChanged_ || graph_.hasMarks()); ++round) {
+    for (int round = 0; round < kMaxRounds && (rootChanged_ || directChanged_ || graph_.hasMarks());
+         ++round) {
         const std::optional<Animation> animation = graph_.takeAnimation();
         resolve();
         layOut();
@@ -184,11 +185,35 @@ void ViewHost::update() {
 void ViewHost::resolve() {
     const bool fresh = rootChanged_;
     rootChanged_ = false;
+    directChanged_ = false;
     graph_.begin();
     std::vector<ViewGraph::PresentationRequest> requests;
     const EnvironmentValues environment = rootEnvironment();
     // A changed root counts as a parent evaluated anew.
     std::vector<View> trees{graph_.resolve(root_, "host", environment, requests, fresh)};
+    // Those presented directly go over the tree's own; one whose content dismissed it is gone.
+    std::vector<std::function<void()>> dismissed;
+    std::erase_if(direct_, [&dismissed](const Direct& direct) {
+        if (*direct.shown) {
+            return false;
+        }
+        if (direct.onDismiss) {
+            dismissed.push_back(direct.onDismiss);
+        }
+        return true;
+    });
+    const std::size_t fromTree = requests.size();
+    for (const Direct& direct : direct_) {
+        auto shown = direct.shown;
+        requests.push_back({"direct:" + std::to_string(direct.token), direct.style,
+                            Binding<bool>([shown] { return *shown; },
+                                          [this, shown](bool value) {
+                                              *shown = value;
+                                              directChanged_ = true;
+                                              scheduleFrame();
+                                          }),
+                            [content = direct.content] { return content; }, environment, false});
+    }
 
     std::vector<Presented> presented;
     for (std::size_t i = 0; i < requests.size(); ++i) {
@@ -201,8 +226,12 @@ void ViewHost::resolve() {
             }
         }
         const bool remake = before == nullptr || request.fresh;
-        Presented now{request.key, request.style, request.isPresented,
-                      remake ? request.content() : before->content, request.environment};
+        Presented now{request.key,         request.style,
+                      request.isPresented, remake ? request.content() : before->content,
+                      request.environment, ""};
+        if (i >= fromTree && i - fromTree < direct_.size()) {
+            now.label = direct_[i - fromTree].label;
+        }
         const Binding<bool> binding = request.isPresented;
         now.environment.dismiss = DismissAction([binding] { binding.set(false); });
         now.environment.presentationMode = PresentationMode(
@@ -223,7 +252,7 @@ void ViewHost::resolve() {
                 stays = stays || now.key == old.key;
             }
             if (!stays) {
-                onPresentationChange(old.style, false);
+                onPresentationChange({old.style, old.label, false});
             }
         }
         for (const Presented& now : presented_) {
@@ -232,12 +261,36 @@ void ViewHost::resolve() {
                 was = was || now.key == old.key;
             }
             if (!was) {
-                onPresentationChange(now.style, true);
+                onPresentationChange({now.style, now.label, true});
             }
         }
     }
     for (const auto& action : actions) {
         action();
+    }
+    for (const auto& onDismiss : dismissed) {
+        onDismiss();
+    }
+}
+
+int ViewHost::present(View content, PresentationStyle style, std::string label,
+                      std::function<void()> onDismiss) {
+    requireMainThread("ViewHost::present");
+    const int token = nextToken_++;
+    direct_.push_back({token, style, std::move(label), std::move(content), std::move(onDismiss),
+                       std::make_shared<bool>(true)});
+    directChanged_ = true;
+    scheduleFrame();
+    return token;
+}
+
+void ViewHost::dismiss(int token) {
+    for (Direct& direct : direct_) {
+        if (direct.token == token) {
+            *direct.shown = false;
+            directChanged_ = true;
+            scheduleFrame();
+        }
     }
 }
 

@@ -79,6 +79,13 @@ class ViewHost {
     bool isTouching() const { return touchState_ != nullptr; }
     void scroll(Point point, double deltaX, double deltaY);
 
+    // Presents `content` over everything (not bound to a flag of the tree) until its dismiss
+    // action or `dismiss(token)` ends it; `onDismiss` runs once it has gone. `label` names it in
+    // the host's reports. The token names it for `dismiss`.
+    int present(View content, PresentationStyle style, std::string label,
+                std::function<void()> onDismiss);
+    void dismiss(int token);
+
     // The presentations on screen, bottom first.
     std::vector<PresentationStyle> presentations() const;
 
@@ -86,7 +93,13 @@ class ViewHost {
     // wakes up for it; a headless host's caller may ignore it.
     std::function<void()> onNeedsDisplay;
     // Called as each presentation comes on screen or goes.
-    std::function<void(PresentationStyle style, bool presented)> onPresentationChange;
+    struct PresentationEvent {
+        PresentationStyle style;
+        // The label it was presented with; empty for the tree's sheets and covers.
+        std::string label;
+        bool presented = false;
+    };
+    std::function<void(const PresentationEvent& event)> onPresentationChange;
 
     const ViewGraph& graph() const { return graph_; }
 
@@ -97,6 +110,16 @@ class ViewHost {
         Binding<bool> isPresented;
         View content;
         EnvironmentValues environment;
+        std::string label;
+    };
+    // One presented by `present`.
+    struct Direct {
+        int token = 0;
+        PresentationStyle style;
+        std::string label;
+        View content;
+        std::function<void()> onDismiss;
+        std::shared_ptr<bool> shown;
     };
     struct Touch;
 
@@ -114,10 +137,14 @@ class ViewHost {
     std::vector<std::function<void(EnvironmentValues&)>> environmentChanges_;
     ViewGraph graph_;
     bool rootChanged_ = true;
+    // A presentation of `present` came or went.
+    bool directChanged_ = false;
     bool needsLayout_ = true;
     bool updating_ = false;
     bool framePosted_ = false;
     std::vector<Presented> presented_;
+    std::vector<Direct> direct_;
+    int nextToken_ = 1;
     std::vector<View> trees_;
     // The laid-out trees (the model), and the tree as drawn at `drawnAt`.
     LaidOutView composed_;

@@ -141,9 +141,9 @@ TEST_F(ViewHostTest, aSheetIsPresentedWhileItsFlagHoldsAndItsDismissActionEndsIt
         }
     };
     ViewHost host(Presenter{}, {}, clock);
-    host.onPresentationChange = [this](ViewHost::PresentationStyle style, bool presented) {
-        log.push_back(std::string(presented ? "present " : "dismiss ") +
-                      (style == ViewHost::PresentationStyle::sheet ? "sheet" : "cover"));
+    host.onPresentationChange = [this](const ViewHost::PresentationEvent& event) {
+        log.push_back(std::string(event.presented ? "present " : "dismiss ") +
+                      (event.style == ViewHost::PresentationStyle::sheet ? "sheet" : "cover"));
     };
     const auto open = centreOfText(host.presentedTree(), "Open", {0, 0, 390, 844});
     ASSERT_TRUE(open);
@@ -158,6 +158,39 @@ TEST_F(ViewHostTest, aSheetIsPresentedWhileItsFlagHoldsAndItsDismissActionEndsIt
     EXPECT_EQ(log, std::vector<std::string>{"present sheet"});
     tap(host, *close);
     EXPECT_EQ(log, (std::vector<std::string>{"present sheet", "dismiss sheet"}));
+    EXPECT_TRUE(host.presentations().empty());
+}
+
+TEST_F(ViewHostTest, aDirectPresentationEndsByItsDismissActionOrByItsTokenAndSaysSoOnce) {
+    ViewHost host(text("Screen"), {}, clock);
+    host.onPresentationChange = [this](const ViewHost::PresentationEvent& event) {
+        log.push_back(std::string(event.presented ? "present " : "dismiss ") + event.label);
+    };
+    struct Closable : Component {
+        View body(BodyContext& context) const override {
+            const DismissAction dismiss = context.environment().dismiss;
+            return button([dismiss] { dismiss(); }, text("Close ad"));
+        }
+    };
+    int dismissed = 0;
+    host.present(Closable(), ViewHost::PresentationStyle::fullScreenCover, "ad",
+                 [&dismissed] { ++dismissed; });
+    host.update();
+    clock.advance(0.35);
+    const auto close = centreOfText(host.frontLayer(), "Close ad", {0, 0, 390, 844});
+    ASSERT_TRUE(close);
+    tap(host, *close);
+    tap(host, *close);
+    EXPECT_EQ(dismissed, 1);
+
+    const int token = host.present(text("Second"), ViewHost::PresentationStyle::fullScreenCover,
+                                   "ad", [&dismissed] { ++dismissed; });
+    host.update();
+    host.dismiss(token);
+    host.update();
+    EXPECT_EQ(dismissed, 2);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"present ad", "dismiss ad", "present ad", "dismiss ad"}));
     EXPECT_TRUE(host.presentations().empty());
 }
 

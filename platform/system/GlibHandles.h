@@ -18,12 +18,21 @@ struct GlibRelease {
     }
 };
 
+// An attached source: released, it is also taken off its context.
+struct GSourceRelease {
+    void operator()(GSource* source) const {
+        g_source_destroy(source);
+        g_source_unref(source);
+    }
+};
+
 template <class T>
 using GObjectHolder = std::unique_ptr<T, GlibRelease<g_object_unref>>;
 using GErrorHolder = std::unique_ptr<GError, GlibRelease<g_error_free>>;
 using GTextHolder = std::unique_ptr<gchar, GlibRelease<g_free>>;
 using GVariantHolder = std::unique_ptr<GVariant, GlibRelease<g_variant_unref>>;
 using GMainContextHolder = std::unique_ptr<GMainContext, GlibRelease<g_main_context_unref>>;
+using GSourceHolder = std::unique_ptr<GSource, GSourceRelease>;
 
 // GLib's message of `error`, or `fallback` when there is none.
 inline std::string messageOf(const GErrorHolder& error, const char* fallback = "unknown error") {

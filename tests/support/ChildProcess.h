@@ -27,6 +27,7 @@ class ChildProcess {
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    pid_t pid() const { return pid_; }
     void signal(int number) const;
     // Reaps the child without waiting; true once it has ended.
     bool reaped();

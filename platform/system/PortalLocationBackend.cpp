@@ -1,0 +1,322 @@
+#include "platform/system/PortalLocationBackend.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <thread>
+#include <utility>
+
+#include "platform/dispatch/WorkInFlight.h"
+#include "platform/system/BusConnection.h"
+
+namespace platform::system {
+
+namespace {
+
+constexpr const char* portalName = "org.freedesktop.portal.Desktop";
+constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* locationInterface = "org.freedesktop.portal.Location";
+constexpr const char* storeName = "org.freedesktop.impl.portal.PermissionStore";
+constexpr const char* storePath = "/org/freedesktop/impl/portal/PermissionStore";
+constexpr const char* storeTable = "location";
+
+std::optional<std::string> sessionBusAddress() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        address != nullptr && *address != '\0') {
+        return std::string(address);
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime != nullptr && *runtime != '\0') {
+        const std::string socket = std::string(runtime) + "/bus";
+        struct stat status {};
+        if (::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
+            return "unix:path=" + socket;
+        }
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<BusConnection> connectTo(const std::optional<std::string>& configured,
+                                         GCancellable* cancellable) {
+    const std::optional<std::string> address = configured ? configured : sessionBusAddress();
+    if (!address) {
+        return nullptr;
+    }
+    auto bus = BusConnection::connect(*address, cancellable);
+    return bus ? std::move(bus).value() : nullptr;
+}
+
+// Whether the portal on the bus offers the location interface: it answers for its version.
+bool portalOffersLocation(BusConnection& bus, GCancellable* cancellable) {
+    return bus
+        .call(portalName, portalPath, "org.freedesktop.DBus.Properties", "Get",
+              g_variant_new("(ss)", locationInterface, "version"), G_VARIANT_TYPE("(v)"),
+              cancellable)
+        .ok();
+}
+
+// The permission that the portal stored for `appId`: its first element is the accuracy granted.
+std::optional<AuthorizationStatus> storedDecision(BusConnection& bus, const std::string& appId,
+                                                  GCancellable* cancellable) {
+    auto reply = bus.call(storeName, storePath, storeName, "Lookup",
+                          g_variant_new("(ss)", storeTable, storeTable),
+                          G_VARIANT_TYPE("(a{sas}v)"), cancellable);
+    if (!reply) {
+        // No store, or no entry yet: nothing has been decided.
+        return std::nullopt;
+    }
+    GVariantHolder permissions(g_variant_get_child_value(reply.value().get(), 0));
+    const gchar** granted = nullptr;
+    if (!g_variant_lookup(permissions.get(), appId.c_str(), "^a&s", &granted)) {
+        return std::nullopt;
+    }
+    std::optional<AuthorizationStatus> decision;
+    if (granted[0] != nullptr) {
+        decision = g_strcmp0(granted[0], "NONE") == 0 ? AuthorizationStatus::denied
+                                                      : AuthorizationStatus::authorizedWhenInUse;
+    }
+    g_free(static_cast<gpointer>(granted));
+    return decision;
+}
+
+AuthorizationStatus currentStatus(BusConnection& bus, const std::string& appId,
+                                  std::optional<AuthorizationStatus> lastAnswer,
+                                  GCancellable* cancellable) {
+    if (!portalOffersLocation(bus, cancellable)) {
+        return AuthorizationStatus::restricted;
+    }
+    if (std::optional<AuthorizationStatus> stored = storedDecision(bus, appId, cancellable)) {
+        return *stored;
+    }
+    return lastAnswer.value_or(AuthorizationStatus::notDetermined);
+}
+
+// "/org/freedesktop/portal/desktop/request/SENDER/TOKEN", SENDER the unique name without its
+// colon and with dots as underscores: where the portal answers a call made with `token`.
+std::string requestPathFor(const std::string& uniqueName, const std::string& token) {
+    std::string sender = uniqueName.starts_with(':') ? uniqueName.substr(1) : uniqueName;
+    for (char& c : sender) {
+        if (c == '.') {
+            c = '_';
+        }
+    }
+    return std::string(portalPath) + "/request/" + sender + "/" + token;
+}
+
+GVariant* optionsWith(const char* key, const std::string& value) {
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", key, g_variant_new_string(value.c_str()));
+    return g_variant_builder_end(&options);
+}
+
+// The wait for the portal's answer, touched on the request's thread only (by handlers that run
+// inside the connection's `iterate`).
+struct Waiting {
+    std::string requestPath;
+    std::string returnedPath;
+    std::optional<guint32> response;
+    bool portalGone = false;
+    bool stopped = false;
+};
+
+void onResponse(GDBusConnection*, const gchar*, const gchar* path, const gchar*, const gchar*,
+                GVariant* parameters, gpointer data) {
+    auto& waiting = *static_cast<Waiting*>(data);
+    if (path != waiting.requestPath && path != waiting.returnedPath) {
+        return;
+    }
+    if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) {
+        guint32 code = 0;
+        g_variant_get_child(parameters, 0, "u", &code);
+        waiting.response = code;
+    }
+}
+
+void onNameOwnerChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                        GVariant* parameters, gpointer data) {
+    const gchar* newOwner = nullptr;
+    g_variant_get(parameters, "(&s&s&s)", nullptr, nullptr, &newOwner);
+    if (newOwner != nullptr && *newOwner == '\0') {
+        static_cast<Waiting*>(data)->portalGone = true;
+    }
+}
+
+void onClosed(GDBusConnection*, gboolean, GError*, gpointer data) {
+    static_cast<Waiting*>(data)->portalGone = true;
+}
+
+gboolean onCancelled(GCancellable*, gpointer data) {
+    static_cast<Waiting*>(data)->stopped = true;
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+class PortalLocationBackend::Request {
+  public:
+    Request(unsigned number, WorkInFlight::Token token)
+        : token(std::move(token)), number(number), cancellable(g_cancellable_new()) {}
+    ~Request() {
+        g_cancellable_cancel(cancellable.get());
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+    bool cancelled() const { return g_cancellable_is_cancelled(cancellable.get()) != FALSE; }
+
+    // Taken by the caller, given back when the request waits for the user or ends.
+    WorkInFlight::Token token;
+    const unsigned number;
+    GObjectHolder<GCancellable> cancellable;
+    std::thread thread;
+
+    // Lives until the thread is joined, past the connection's last dispatch.
+    Waiting waiting;
+};
+
+PortalLocationBackend::PortalLocationBackend() : PortalLocationBackend(Options{}) {}
+
+PortalLocationBackend::PortalLocationBackend(Options options) : options_(std::move(options)) {}
+
+PortalLocationBackend::~PortalLocationBackend() {
+    std::unique_ptr<Request> last;
+    {
+        std::lock_guard lock(mutex_);
+        last = std::move(request_);
+    }
+    // Cancels the request and waits for its thread.
+    last.reset();
+}
+
+AuthorizationStatus PortalLocationBackend::authorizationStatus() {
+    std::unique_ptr<BusConnection> bus = connectTo(options_.busAddress, nullptr);
+    if (!bus) {
+        return AuthorizationStatus::restricted;
+    }
+    return currentStatus(*bus, options_.appId, lastAnswer(), nullptr);
+}
+
+void PortalLocationBackend::requestWhenInUseAuthorization() {
+    std::unique_ptr<Request> finished;
+    std::lock_guard lock(mutex_);
+    if (asking_) {
+        return;
+    }
+    asking_ = true;
+    finished = std::move(request_);
+    request_ = std::make_unique<Request>(++requestsMade_, WorkInFlight::begin());
+    Request& request = *request_;
+    request.thread = std::thread([this, &request] { ask(request); });
+    // `finished` has given its answer; its thread ends at once. It is joined when this returns,
+    // after the lock is let go.
+}
+
+std::optional<AuthorizationStatus> PortalLocationBackend::lastAnswer() {
+    std::lock_guard lock(mutex_);
+    return answered_;
+}
+
+void PortalLocationBackend::ask(Request& request) {
+    GCancellable* cancellable = request.cancellable.get();
+    std::optional<AuthorizationStatus> answer;
+    bool portalAnswered = false;
+    if (std::unique_ptr<BusConnection> bus = connectTo(options_.busAddress, cancellable)) {
+        answer = currentStatus(*bus, options_.appId, lastAnswer(), cancellable);
+        if (answer == AuthorizationStatus::notDetermined && !request.cancelled()) {
+            answer = askPortal(*bus, request);
+            portalAnswered = answer.has_value() && !request.waiting.portalGone;
+        }
+    } else {
+        answer = AuthorizationStatus::restricted;
+    }
+    if (request.cancelled()) {
+        answer.reset();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (portalAnswered && answer) {
+            answered_ = answer;
+        }
+        asking_ = false;
+    }
+    if (answer) {
+        announce(AuthorizationChange{*answer, AuthorizationCallbacks::both});
+    }
+    request.token.end();
+}
+
+std::optional<AuthorizationStatus> PortalLocationBackend::askPortal(BusConnection& bus,
+                                                                    Request& request) {
+    GCancellable* cancellable = request.cancellable.get();
+    Waiting& waiting = request.waiting;
+    const std::string requestToken = "tallyra_" + std::to_string(request.number);
+    waiting.requestPath = requestPathFor(bus.uniqueName(), requestToken);
+
+    // Listen before asking, so that no answer can come first.
+    GDBusConnection* connection = bus.get();
+    const guint responses = g_dbus_connection_signal_subscribe(
+        connection, portalName, "org.freedesktop.portal.Request", "Response", nullptr, nullptr,
+        G_DBUS_SIGNAL_FLAGS_NONE, onResponse, &waiting, nullptr);
+    const guint owners = g_dbus_connection_signal_subscribe(
+        connection, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+        "/org/freedesktop/DBus", portalName, G_DBUS_SIGNAL_FLAGS_NONE, onNameOwnerChanged, &waiting,
+        nullptr);
+    const gulong closed = g_signal_connect(connection, "closed", G_CALLBACK(onClosed), &waiting);
+    GSourceHolder cancelSource(g_cancellable_source_new(cancellable));
+    g_source_set_callback(cancelSource.get(), G_SOURCE_FUNC(onCancelled), &waiting, nullptr);
+    g_source_attach(cancelSource.get(), bus.context());
+
+    std::optional<AuthorizationStatus> answer = AuthorizationStatus::restricted;
+    std::string session;
+    auto created =
+        bus.call(portalName, portalPath, locationInterface, "CreateSession",
+                 g_variant_new("(@a{sv})", optionsWith("session_handle_token", requestToken)),
+                 G_VARIANT_TYPE("(o)"), cancellable);
+    if (created) {
+        const gchar* path = nullptr;
+        g_variant_get(created.value().get(), "(&o)", &path);
+        session = path;
+        auto started = bus.call(portalName, portalPath, locationInterface, "Start",
+                                g_variant_new("(os@a{sv})", session.c_str(), "",
+                                              optionsWith("handle_token", requestToken)),
+                                G_VARIANT_TYPE("(o)"), cancellable);
+        // An error here (the administrator disabled location: NotAllowed; a broken session) leaves
+        // location unavailable: restricted.
+        if (started) {
+            const gchar* handle = nullptr;
+            g_variant_get(started.value().get(), "(&o)", &handle);
+            waiting.returnedPath = handle;
+            // From here on the user decides, which may take any time.
+            request.token.end();
+            while (!waiting.response && !waiting.portalGone && !waiting.stopped) {
+                bus.iterate(true);
+            }
+            if (waiting.response) {
+                answer = *waiting.response == 0   ? AuthorizationStatus::authorizedWhenInUse
+                         : *waiting.response == 1 ? AuthorizationStatus::denied
+                                                  : storedDecision(bus, options_.appId, cancellable)
+                                                        .value_or(AuthorizationStatus::restricted);
+            }
+        }
+    }
+
+    g_signal_handler_disconnect(connection, closed);
+    g_dbus_connection_signal_unsubscribe(connection, owners);
+    g_dbus_connection_signal_unsubscribe(connection, responses);
+    cancelSource.reset();
+    if (!session.empty() && !request.cancelled() && !waiting.portalGone) {
+        // Only the permission was wanted, not the position.
+        static_cast<void>(bus.call(portalName, session.c_str(), "org.freedesktop.portal.Session",
+                                   "Close", nullptr, G_VARIANT_TYPE("()"), cancellable));
+    }
+    if (request.cancelled()) {
+        answer.reset();
+    }
+    return answer;
+}
+
+}  // namespace platform::system

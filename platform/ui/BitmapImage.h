@@ -1,0 +1,41 @@
+#pragma once
+
+// A picture decoded from its bytes, shown by an image view: drawn in its own colours, its natural
+// size its pixels at `scale` pixels per point. Immutable once made; drawn on one thread at a time.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Result.h"
+#include "platform/ui/CairoHandles.h"
+#include "platform/ui/ImageContent.h"
+
+namespace platform::ui {
+
+class BitmapImage final : public ImageContent {
+  public:
+    // A PNG file's bytes; an error that says why when they are not one.
+    static Result<std::shared_ptr<const BitmapImage>, std::string> fromPng(std::string_view bytes,
+                                                                           double scale = 1);
+    // A picture made from pixels that a decoder produced, 4 bytes a pixel in Cairo's
+    // premultiplied ARGB32.
+    static std::shared_ptr<const BitmapImage> fromSurface(CairoSurface surface, double scale = 1);
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    Size naturalSize(double fontSize) const override;
+    void draw(cairo_t* context, const Rect& frame, const ColorValue& tint) const override;
+    bool isTemplate() const override { return false; }
+
+    BitmapImage(CairoSurface surface, double scale);
+
+  private:
+    CairoSurface surface_;
+    double scale_;
+};
+
+}  // namespace platform::ui

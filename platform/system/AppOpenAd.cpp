@@ -69,19 +69,20 @@ class AdCover : public ui::Component {
 void AppOpenAd::load(std::string adUnitID, const AdRequest& request, LoadCompletion completion) {
     requireMainThread("AppOpenAd::load");
     std::shared_ptr<AdBackend> backend = AdBackend::installed();
+    // The back-end keeps the completion while the load runs: it is named weakly here.
     backend->load(AdBackend::Format::appOpen, adUnitID, request,
-                  [backend, adUnitID,
+                  [weak = std::weak_ptr<AdBackend>(backend), adUnitID,
                    completion = std::move(completion)](Result<AdContent, AdError> loaded) mutable {
                       if (!loaded) {
                           completion(std::move(loaded).error());
                           return;
                       }
                       completion(std::shared_ptr<AppOpenAd>(new AppOpenAd(
-                          std::move(backend), std::move(adUnitID), std::move(loaded).value())));
+                          std::move(weak), std::move(adUnitID), std::move(loaded).value())));
                   });
 }
 
-AppOpenAd::AppOpenAd(std::shared_ptr<AdBackend> backend, std::string adUnitID, AdContent content)
+AppOpenAd::AppOpenAd(std::weak_ptr<AdBackend> backend, std::string adUnitID, AdContent content)
     : backend_(std::move(backend)), adUnitID_(std::move(adUnitID)), content_(std::move(content)) {}
 
 void AppOpenAd::setFullScreenContentDelegate(std::weak_ptr<FullScreenContentDelegate> delegate) {
@@ -94,9 +95,11 @@ std::shared_ptr<FullScreenContentDelegate> AppOpenAd::fullScreenContentDelegate(
 
 void AppOpenAd::present(const std::shared_ptr<ViewController>& rootViewController) {
     requireMainThread("AppOpenAd::present");
-    if (std::optional<AdError> refused = backend_->willPresent(*this)) {
-        failPresentation(std::move(*refused));
-        return;
+    if (const std::shared_ptr<AdBackend> backend = backend_.lock()) {
+        if (std::optional<AdError> refused = backend->willPresent(*this)) {
+            failPresentation(std::move(*refused));
+            return;
+        }
     }
     if (used_) {
         failPresentation({AdError::Code::adAlreadyUsed,

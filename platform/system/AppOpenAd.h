@@ -48,12 +48,13 @@ class AppOpenAd : public std::enable_shared_from_this<AppOpenAd> {
     void present(const std::shared_ptr<ViewController>& rootViewController);
 
   private:
-    AppOpenAd(std::shared_ptr<AdBackend> backend, std::string adUnitID, AdContent content);
+    AppOpenAd(std::weak_ptr<AdBackend> backend, std::string adUnitID, AdContent content);
 
     void failPresentation(AdError error);
     void dismissed();
 
-    const std::shared_ptr<AdBackend> backend_;
+    // Weakly: the back-end may hold a load whose completion holds this ad's owner.
+    const std::weak_ptr<AdBackend> backend_;
     const std::string adUnitID_;
     const AdContent content_;
     std::weak_ptr<FullScreenContentDelegate> delegate_;

@@ -299,15 +299,22 @@ void drawLayers(cairo_t* context, const LaidOutView& view, std::size_t count) {
     }
     const LaidOutView::Layer& layer = view.layers[count - 1];
     switch (layer.modifier.kind()) {
-        case Modifier::Kind::background:
+        case Modifier::Kind::background: {
+            const bool inFront = layer.modifier.get<Modifier::Background>()->inFront;
+            if (inFront) {
+                drawLayers(context, view, count - 1);
+            }
             if (layer.color) {
                 fillRect(context, layer.painted, *layer.color);
             }
             for (const LaidOutView& behind : layer.background) {
                 drawView(context, behind);
             }
-            drawLayers(context, view, count - 1);
+            if (!inFront) {
+                drawLayers(context, view, count - 1);
+            }
             return;
+        }
         case Modifier::Kind::clipShape:
             cairo_save(context);
             appendSnappedShape(context, layer.modifier.get<Modifier::ClipShape>()->shape,

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -279,7 +280,8 @@ TEST_F(CurrencyManagerTest, successAfterFailureLeavesTheAlertAsItWas) {
 
 TEST_F(CurrencyManagerTest, twoRefreshesBothCompleteAndTheLaterArrivalDecides) {
     TestHttpsServer server;
-    int served = 0;
+    // Counted on the server's threads, which may answer both requests at once.
+    std::atomic<int> served{0};
     server.handle("POST", ratesPath, [&](const httplib::Request&, httplib::Response& response) {
         // The first request gets one currency, the second two: whichever arrives last stays.
         const int number = ++served;

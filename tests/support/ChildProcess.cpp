@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -33,8 +34,13 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& chang
             merged.push_back(text);
         }
     }
-    for (const std::string& change : changes) {
-        if (change.find('=') != std::string::npos) {
+    // A later change of the same variable wins.
+    for (std::size_t index = 0; index < changes.size(); ++index) {
+        const std::string& change = changes[index];
+        const bool changedLater =
+            std::any_of(changes.begin() + static_cast<std::ptrdiff_t>(index) + 1, changes.end(),
+                        [&](const std::string& later) { return nameOf(later) == nameOf(change); });
+        if (!changedLater && change.find('=') != std::string::npos) {
             merged.push_back(change);
         }
     }
@@ -64,7 +70,11 @@ ChildProcess::ChildProcess(std::string program, std::vector<std::string> argumen
     : folder_(makeTemporaryFolder("tallyra-child")) {
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv = pointers(arguments);
-    std::vector<std::string> variables = mergedEnvironment(environment);
+    // What the child leaves in the temporary folder goes with its own folder, even when it is
+    // killed before it can clean up.
+    std::vector<std::string> changes = {"TMPDIR=" + folder_.string()};
+    changes.insert(changes.end(), environment.begin(), environment.end());
+    std::vector<std::string> variables = mergedEnvironment(changes);
     std::vector<char*> envp = pointers(variables);
 
     const std::string out = (folder_ / "stdout").string();

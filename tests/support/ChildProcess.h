@@ -14,7 +14,7 @@ namespace testsupport {
 // error going to files there, its standard input from /dev/null.
 //
 // Environment: the test's own, changed by `environment`: "NAME=VALUE" sets a variable, a bare
-// "NAME" removes it.
+// "NAME" removes it. TMPDIR is the child's folder unless `environment` says otherwise.
 //
 // Threads: use it on the test's thread. It owns the child and the folder: destroying it kills a
 // child still running, reaps it and removes the folder. Spawning failures throw std::runtime_error,

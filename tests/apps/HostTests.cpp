@@ -14,6 +14,7 @@
 
 #include "platform/foundation/JsonCoding.h"
 #include "tests/apps/RatesServerProcess.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "widget/RoundUtils.h"
 #include "widget/rates/CurrencyModelResponse.h"
@@ -220,6 +221,7 @@ TEST_F(Host, rendersTheFamilySizeAtTheChosenScale) {
 }
 
 struct UsageCase {
+    const char* name;
     std::vector<std::string> arguments;
     const char* advice;
 };
@@ -235,14 +237,19 @@ TEST_P(HostUsage, exitsWithStatus2AndSaysWhatToType) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HostUsage,
     testing::Values(
-        UsageCase{{}, "tallyra-host --help"}, UsageCase{{"refresh"}, "type one of timeline"},
-        UsageCase{{"timeline", "--family", "large"}, "type small or medium"},
-        UsageCase{{"timeline", "--colour", "red"}, "tallyra-host timeline --help"},
-        UsageCase{{"timeline", "--base"}, "needs a value"},
-        UsageCase{{"timeline", "--target", "A", "--target", "B", "--target", "C", "--target", "D"},
+        UsageCase{"noCommand", {}, "tallyra-host --help"},
+        UsageCase{"unknownCommand", {"refresh"}, "type one of timeline"},
+        UsageCase{"unknownFamily", {"timeline", "--family", "large"}, "type small or medium"},
+        UsageCase{"unknownOption", {"timeline", "--colour", "red"}, "tallyra-host timeline --help"},
+        UsageCase{"missingValue", {"timeline", "--base"}, "needs a value"},
+        UsageCase{"fourTargets",
+                  {"timeline", "--target", "A", "--target", "B", "--target", "C", "--target", "D"},
                   "at most three"},
-        UsageCase{{"snapshot", "--scale", "0"}, "such as 3"},
-        UsageCase{{"options", "--png", "x.png"}, "tallyra-host options --help"}));
+        UsageCase{"zeroScale", {"snapshot", "--scale", "0"}, "such as 3"},
+        UsageCase{"optionOfAnotherCommand",
+                  {"options", "--png", "x.png"},
+                  "tallyra-host options --help"}),
+    testsupport::caseName);
 
 TEST_F(Host, helpExplainsEachCommand) {
     std::string out;

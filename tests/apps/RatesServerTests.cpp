@@ -17,6 +17,7 @@
 #include "platform/http/FormEncoding.h"
 #include "platform/http/HttpClient.h"
 #include "tests/apps/RatesServerProcess.h"
+#include "tests/support/CaseName.h"
 #include "widget/rates/APIClient.h"
 #include "widget/rates/CurrencyModelResponse.h"
 
@@ -288,6 +289,7 @@ TEST(RatesServerCommandLine, helpExitsZeroAndShowsEveryOption) {
 }
 
 struct UsageCase {
+    const char* name;
     std::vector<std::string> arguments;
     std::string advice;  // part of what the message tells the user to type
 };
@@ -295,7 +297,7 @@ struct UsageCase {
 class RatesServerUsageTest : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(RatesServerUsageTest, exitsTwoAndSaysWhatToType) {
-    const auto& [arguments, advice] = GetParam();
+    const auto& [name, arguments, advice] = GetParam();
     const auto ended = runUntilItEnds(arguments);
     EXPECT_EQ(ended.status, 2) << ended.standardError;
     EXPECT_FALSE(ended.announced);
@@ -305,26 +307,37 @@ TEST_P(RatesServerUsageTest, exitsTwoAndSaysWhatToType) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RatesServerUsageTest,
     testing::Values(
-        UsageCase{{"--bogus"}, "tallyra-rates-server --help"},
-        UsageCase{{"stray"}, "tallyra-rates-server --help"}, UsageCase{{"--port"}, "--port 8443"},
-        UsageCase{{"--port", "70000"}, "--port 8443"}, UsageCase{{"--port", "80x"}, "--port 8443"},
-        UsageCase{{"--port", "-1"}, "--port 8443"},
-        UsageCase{{"--host", "192.0.2.1"}, "--host 127.0.0.1"},
-        UsageCase{{"--host", "0.0.0.0"}, "--host 127.0.0.1"},
-        UsageCase{{"--host", "example.com"}, "--host 127.0.0.1"},
-        UsageCase{{"--api-key", ""}, "--api-key KEY"},
-        UsageCase{{"--cert", "server.pem"}, "--cert FILE --key FILE"},
-        UsageCase{{"--key", "server.key"}, "--cert FILE --key FILE"},
-        UsageCase{{"--cert", "a.pem", "--key", "a.key", "--cert-dir", "certs"}, "leave it out"}));
+        UsageCase{"unknownOption", {"--bogus"}, "tallyra-rates-server --help"},
+        UsageCase{"strayArgument", {"stray"}, "tallyra-rates-server --help"},
+        UsageCase{"portWithoutValue", {"--port"}, "--port 8443"},
+        UsageCase{"portTooLarge", {"--port", "70000"}, "--port 8443"},
+        UsageCase{"portNotANumber", {"--port", "80x"}, "--port 8443"},
+        UsageCase{"portNegative", {"--port", "-1"}, "--port 8443"},
+        UsageCase{"hostOnANetwork", {"--host", "192.0.2.1"}, "--host 127.0.0.1"},
+        UsageCase{"hostEverywhere", {"--host", "0.0.0.0"}, "--host 127.0.0.1"},
+        UsageCase{"hostByName", {"--host", "example.com"}, "--host 127.0.0.1"},
+        UsageCase{"emptyApiKey", {"--api-key", ""}, "--api-key KEY"},
+        UsageCase{"certificateWithoutKey", {"--cert", "server.pem"}, "--cert FILE --key FILE"},
+        UsageCase{"keyWithoutCertificate", {"--key", "server.key"}, "--cert FILE --key FILE"},
+        UsageCase{"certificateFolderBesideCertificate",
+                  {"--cert", "a.pem", "--key", "a.key", "--cert-dir", "certs"},
+                  "leave it out"}),
+    testsupport::caseName);
 
-class RatesServerDataTest : public testing::TestWithParam<std::optional<std::string>> {};
+// A data file that is no rates answer; none of it when the file is absent.
+struct DataCase {
+    const char* name;
+    std::optional<std::string> contents;
+};
+
+class RatesServerDataTest : public testing::TestWithParam<DataCase> {};
 
 TEST_P(RatesServerDataTest, refusesToStartWithoutARatesAnswer) {
     const auto folder = std::filesystem::path(std::getenv("XDG_CONFIG_HOME"));
     const auto file = folder / "rates.json";
     std::filesystem::remove(file);
-    if (GetParam()) {
-        std::ofstream(file) << *GetParam();
+    if (GetParam().contents) {
+        std::ofstream(file) << *GetParam().contents;
     }
     const auto ended = runUntilItEnds({"--data", file.string()});
     EXPECT_EQ(ended.status, 1) << ended.standardError;
@@ -334,12 +347,13 @@ TEST_P(RatesServerDataTest, refusesToStartWithoutARatesAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RatesServerDataTest,
-    testing::Values(std::nullopt, std::optional<std::string>(""),
-                    std::optional<std::string>("not json"), std::optional<std::string>("{}"),
-                    std::optional<std::string>("{\"data\": null}"),
-                    std::optional<std::string>(
-                        R"({"data": [{"id": "euro", "symbol": "EUR", "rateUsd": 1.08},
-                                     {"id": "euro", "symbol": "EUR", "rateUsd": "0.92"}]})")));
+    testing::Values(DataCase{"absent", std::nullopt}, DataCase{"empty", ""},
+                    DataCase{"notJson", "not json"}, DataCase{"noData", "{}"},
+                    DataCase{"nullData", "{\"data\": null}"},
+                    DataCase{"textPrice",
+                             R"({"data": [{"id": "euro", "symbol": "EUR", "rateUsd": 1.08},
+                                          {"id": "euro", "symbol": "EUR", "rateUsd": "0.92"}]})"}),
+    testsupport::caseName);
 
 TEST(RatesServerCertificate, aKeyThatIsNotTheCertificatesStopsTheStart) {
     const auto folder = std::filesystem::path(std::getenv("XDG_CONFIG_HOME"));

@@ -3,7 +3,6 @@
 #include <boost/json.hpp>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <iostream>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "platform/dispatch/ConcurrentExecutor.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/SignalWatcher.h"
+#include "platform/foundation/FileReplacement.h"
 #include "platform/ui/Views.h"
 #include "platform/widgets/WidgetFamilySize.h"
 #include "widget/CurrencyQuery.h"
@@ -132,7 +132,7 @@ bool WidgetHost::writePng(const SimpleEntry& entry, platform::WidgetFamily famil
         return false;
     }
     if (const auto error = image.value().writePng(path)) {
-        diagnostics_ << "tallyra-host: cannot write " << path << ": " << error->message << "\n";
+        diagnostics_ << "tallyra-host: " << error->message << "\n";
         return false;
     }
     return true;
@@ -145,11 +145,8 @@ bool WidgetHost::writeJson(const SimpleEntry& entry, platform::WidgetFamily fami
         std::cout << text << std::flush;
         return true;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        diagnostics_ << "tallyra-host: cannot write " << path << "\n";
+    if (const auto error = platform::replaceFile(path, text)) {
+        diagnostics_ << "tallyra-host: cannot write " << path << ": " << error->message() << "\n";
         return false;
     }
     return true;

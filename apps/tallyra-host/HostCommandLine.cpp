@@ -157,6 +157,10 @@ std::variant<HostCommandLine, UsageError> HostCommandLine::parse(
     return line;
 }
 
+bool HostCommandLine::printsResult() const {
+    return command == Command::options || (isEntryCommand(command) && jsonPath == "-");
+}
+
 std::string HostCommandLine::helpText(std::optional<Command> command) {
     const std::string widgetOptions =
         "  --family small|medium   the widget's size (default small)\n"
@@ -193,13 +197,16 @@ std::string HostCommandLine::helpText(std::optional<Command> command) {
                    "       [--png FILE] [--json FILE] [--scale N] [--settle SECONDS]\n\n" +
                    widgetOptions +
                    "  --png FILE              render the entry to a PNG file\n"
-                   "  --json FILE             write the entry as JSON (- for standard output)\n"
+                   "  --json FILE             write the entry as JSON; - writes it to standard\n"
+                   "                          output, and the console lines that would go there\n"
+                   "                          (such as a failed refresh's) go to standard error\n"
                    "  --scale N               pixels per point of the PNG (default 3)\n" +
                    settle;
         case Command::options:
             return "usage: tallyra-host options [--search TEXT] [--resolve ID]... "
                    "[--settle SECONDS]\n\n"
-                   "Prints one option per line: identifier, a tab, title.\n"
+                   "Prints one option per line to standard output: identifier, a tab, title;\n"
+                   "console lines (such as a failed refresh's) go to standard error.\n"
                    "  (no option)             the suggested options\n"
                    "  --search TEXT           the options matching TEXT\n"
                    "  --resolve ID            the options stored identifiers resolve to\n" +

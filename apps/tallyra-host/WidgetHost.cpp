@@ -37,8 +37,9 @@ platform::TimelineProviderContext contextFor(platform::WidgetFamily family) {
 
 }  // namespace
 
-WidgetHost::WidgetHost(std::ostream& diagnostics)
+WidgetHost::WidgetHost(std::ostream& diagnostics, int resultOutput)
     : diagnostics_(diagnostics),
+      resultOutput_(resultOutput),
       definition_(bundle_.body().body()),
       provider_(definition_.provider()),
       scheduler_([](Clock::time_point date, platform::Timer::Handler handler) {
@@ -142,11 +143,24 @@ bool WidgetHost::writeJson(const SimpleEntry& entry, platform::WidgetFamily fami
                            std::optional<Clock::time_point> reloadAfter, const std::string& path) {
     const std::string text = boost::json::serialize(entryJson(entry, family, reloadAfter)) + "\n";
     if (path == "-") {
-        std::cout << text << std::flush;
-        return true;
+        return printResult(text, "the entry");
     }
     if (const auto error = platform::replaceFile(path, text)) {
         diagnostics_ << "tallyra-host: cannot write " << path << ": " << error->message() << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool WidgetHost::printResult(std::string_view text, std::string_view what) {
+    if (resultOutput_ < 0) {
+        diagnostics_ << "tallyra-host: cannot write " << what
+                     << " to standard output: it was closed when tallyra-host started\n";
+        return false;
+    }
+    if (const auto error = platform::writeAll(resultOutput_, text)) {
+        diagnostics_ << "tallyra-host: cannot write " << what
+                     << " to standard output: " << error->message() << "\n";
         return false;
     }
     return true;
@@ -245,11 +259,11 @@ int WidgetHost::listOptions(const HostCommandLine& line) {
                          << "\" resolves to no currency option\n";
         }
     }
+    std::string lines;
     for (const CurrencyOption& option : found.value()) {
-        std::cout << option.id << '\t' << option.displayRepresentation().title.resolve() << '\n';
+        lines += option.id + '\t' + option.displayRepresentation().title.resolve() + '\n';
     }
-    std::cout << std::flush;
-    return 0;
+    return printResult(lines, "the options") ? 0 : 1;
 }
 
 void WidgetHost::cycle(std::size_t index) {

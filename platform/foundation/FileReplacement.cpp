@@ -15,21 +15,21 @@ std::error_code lastError() {
     return {errno, std::generic_category()};
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+}  // namespace
+
+std::optional<std::error_code> writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
         if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
+            return lastError();
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return true;
+    return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<std::error_code> replaceFile(const std::filesystem::path& file,
                                            std::string_view bytes) {
@@ -52,8 +52,8 @@ std::optional<std::error_code> replaceFile(const std::filesystem::path& file,
         return lastError();
     }
 
-    bool done = writeAll(fd, bytes);
-    std::error_code error = done ? std::error_code() : lastError();
+    std::error_code error = writeAll(fd, bytes).value_or(std::error_code());
+    bool done = !error;
     if (::close(fd) != 0 && done) {
         done = false;
         error = lastError();

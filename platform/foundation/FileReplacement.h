@@ -1,6 +1,7 @@
 #pragma once
 
-// Replacing a file as one step, for output that other programs may read at any moment.
+// Writing output that other programs read: whole files replaced in one step, and all of a text to a
+// descriptor.
 
 #include <filesystem>
 #include <optional>
@@ -17,5 +18,9 @@ namespace platform {
 // flushed to the disk.
 [[nodiscard]] std::optional<std::error_code> replaceFile(const std::filesystem::path& file,
                                                          std::string_view bytes);
+
+// Writes all of `bytes` to `fd`, going on after short writes and interruptions; none when done,
+// else the error of the write that failed.
+[[nodiscard]] std::optional<std::error_code> writeAll(int fd, std::string_view bytes);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // service, each in its own process.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <boost/json.hpp>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "platform/foundation/JsonCoding.h"
@@ -65,13 +67,16 @@ class Host : public testing::Test {
         origin_ = "https://127.0.0.1:1";  // nothing listens there
     }
 
-    std::unique_ptr<ChildProcess> host(std::vector<std::string> arguments) {
+    // `closed`: standard descriptors that the host starts without.
+    std::unique_ptr<ChildProcess> host(std::vector<std::string> arguments,
+                                       const std::vector<int>& closed = {}) {
         return std::make_unique<ChildProcess>(
             TALLYRA_HOST, std::move(arguments),
             std::vector<std::string>{"TALLYRA_SERVICE_ORIGIN=" + origin_,
                                      "SSL_CERT_FILE=" + caFile_,
                                      std::string("LSAN_OPTIONS=suppressions=") +
-                                         TALLYRA_LSAN_SUPPRESSIONS + ":print_suppressions=0"});
+                                         TALLYRA_LSAN_SUPPRESSIONS + ":print_suppressions=0"},
+            closed);
     }
 
     // Runs the host to its end and gives its exit status.
@@ -275,6 +280,43 @@ TEST_F(Host, runRendersEachWidgetAndStopsCleanlyOnSigterm) {
     child->signal(SIGTERM);
     EXPECT_EQ(child->waitForExit(), 0) << child->standardError();
     EXPECT_THAT(child->standardError(), HasSubstr("stopping"));
+}
+
+TEST_F(Host, theEntryOnStandardOutputIsAllThereIsWhenTheServiceIsDown) {
+    std::string out;
+    std::string err;
+    ASSERT_EQ(runHost({"timeline", "--json", "-", "--settle", "30"}, &out, &err), 0) << err;
+    boost::system::error_code error;
+    const boost::json::value entry = boost::json::parse(out, error);
+    ASSERT_FALSE(error) << out;
+    EXPECT_EQ(entry.at("kind"), "WidgetTallyra");
+    EXPECT_EQ(entry.at("visibleRates"), boost::json::parse(R"(["EUR","GBP","JPY"])"));
+    // The failed refreshes' console lines went to standard error.
+    EXPECT_THAT(err, testing::ContainsRegex("(^|\n)Error: transport error [^\n]+\n"));
+}
+
+TEST_F(Host, anEntryForAClosedStandardOutputFailsAndGoesNowhereElse) {
+    startService();
+    auto child = host({"timeline", "--json", "-", "--settle", "30"}, {STDOUT_FILENO});
+    EXPECT_EQ(child->waitForExit(), 1);
+    EXPECT_THAT(child->standardError(),
+                HasSubstr("tallyra-host: cannot write the entry to standard output: it was closed "
+                          "when tallyra-host started\n"));
+    EXPECT_THAT(child->standardError(), testing::Not(HasSubstr("conversionRates")));
+
+    // Nothing reached the service but its requests: the entry went into no connection of the
+    // host's either. (Before, descriptor 1 went to the HTTP client's own wake-up socket pair.)
+    service_->signal(SIGTERM);
+    ASSERT_EQ(service_->waitForExit(), 0);
+    std::istringstream log(service_->standardError());
+    int requests = 0;
+    for (std::string line; std::getline(log, line);) {
+        if (!line.starts_with("tallyra-rates-server: ")) {
+            EXPECT_EQ(line, "POST /api/coinapi/v4/index.php/ratesv2 200");
+            ++requests;
+        }
+    }
+    EXPECT_GT(requests, 0);
 }
 
 }  // namespace

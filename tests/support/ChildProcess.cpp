@@ -66,7 +66,8 @@ std::string fileContents(const std::filesystem::path& file) {
 }
 
 ChildProcess::ChildProcess(std::string program, std::vector<std::string> arguments,
-                           const std::vector<std::string>& environment)
+                           const std::vector<std::string>& environment,
+                           const std::vector<int>& closed)
     : folder_(makeTemporaryFolder("tallyra-child")) {
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv = pointers(arguments);
@@ -81,11 +82,18 @@ ChildProcess::ChildProcess(std::string program, std::vector<std::string> argumen
     const std::string err = (folder_ / "stderr").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::pair<int, std::string> streams[] = {
+        {STDIN_FILENO, "/dev/null"}, {STDOUT_FILENO, out}, {STDERR_FILENO, err}};
+    for (const auto& [fd, path] : streams) {
+        if (std::find(closed.begin(), closed.end(), fd) != closed.end()) {
+            posix_spawn_file_actions_addclose(&actions, fd);
+        } else if (fd == STDIN_FILENO) {
+            posix_spawn_file_actions_addopen(&actions, fd, path.c_str(), O_RDONLY, 0);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, fd, path.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
+    }
 
     // The test process may ignore or block signals (the test server ignores SIGPIPE); the child
     // starts as from a shell.

@@ -21,8 +21,11 @@ namespace testsupport {
 // for the test cannot go on then.
 class ChildProcess {
   public:
+    // `closed` names standard descriptors (0, 1, 2) that the child starts without, as a shell's
+    // `>&-` leaves them.
     ChildProcess(std::string program, std::vector<std::string> arguments,
-                 const std::vector<std::string>& environment = {});
+                 const std::vector<std::string>& environment = {},
+                 const std::vector<int>& closed = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -236,7 +236,8 @@ std::string HostCommandLine::helpText(std::optional<Command> command) {
                    "       [--target CODE]... [--out DIR] [--settle SECONDS]\n\n"
                    "Keeps widgets on screen until SIGINT or SIGTERM: renders each one's timeline\n"
                    "entry to DIR/widget-systemSmall.png and .json, DIR/widget-systemMedium.png\n"
-                   "and .json, and asks again at each reload date.\n\n"
+                   "and .json, and asks again at each reload date. A second signal ends the\n"
+                   "wait for refreshes in flight.\n\n"
                    "  --family small|medium   a widget of that size; give it twice for both\n"
                    "                          (default both)\n" +
                    currencyOptions +

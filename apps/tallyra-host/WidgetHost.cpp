@@ -12,11 +12,13 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/SignalWatcher.h"
 #include "platform/foundation/FileReplacement.h"
+#include "platform/http/HttpClient.h"
 #include "platform/ui/Views.h"
 #include "platform/widgets/WidgetFamilySize.h"
 #include "widget/CurrencyQuery.h"
 #include "widget/Provider.h"
 #include "widget/TickerWidget.h"
+#include "widget/rates/APIClient.h"
 
 namespace tallyra::host {
 
@@ -47,7 +49,20 @@ WidgetHost::WidgetHost(std::ostream& diagnostics, int resultOutput)
       }) {}
 
 void WidgetHost::settle(std::chrono::duration<double> limit) {
-    if (platform::MainQueue::runUntilIdle(steady(limit)) != platform::MainQueue::RunOutcome::idle) {
+    using platform::MainQueue;
+    // A wait longer than this is worth a word: the service may take up to a minute to answer.
+    const std::chrono::duration<double> quietWait = std::chrono::seconds(2);
+    auto outcome = MainQueue::runUntilIdle(steady(std::min(limit, quietWait)));
+    if (outcome == MainQueue::RunOutcome::deadlineReached && limit > quietWait) {
+        diagnostics_ << "tallyra-host: waiting for "
+                     << (platform::HttpClient::shared().transfersInFlight() > 0
+                             ? "the rates service at " + APIClient::serviceOrigin() + " to answer"
+                             : std::string("work in flight to finish"))
+                     << " (at most " << (limit - quietWait).count() << " more seconds)\n";
+        outcome = MainQueue::runUntilIdle(steady(limit - quietWait));
+    }
+    // A run that was stopped (a second stop signal) says so where it was stopped.
+    if (outcome == MainQueue::RunOutcome::deadlineReached) {
         diagnostics_ << "tallyra-host: the system did not settle within " << limit.count()
                      << " seconds; going on\n";
     }
@@ -314,7 +329,14 @@ int WidgetHost::keepRunning(const HostCommandLine& line) {
     }
 
     platform::SignalWatcher signals({SIGINT, SIGTERM}, [this](int) {
-        diagnostics_ << "tallyra-host: stopping\n";
+        if (stopping_) {
+            // The second signal: the wait for what is in flight ends too.
+            diagnostics_ << "tallyra-host: stopping at once, without waiting for what is in "
+                            "flight\n";
+            platform::MainQueue::stop();
+            return;
+        }
+        diagnostics_ << "tallyra-host: stopping (a second signal stops at once)\n";
         stopping_ = true;
         timers_.clear();
         platform::MainQueue::stop();

@@ -72,7 +72,8 @@ class WidgetHost {
     // Prints the command's result; false (and a diagnostic that names `what`) when it cannot.
     bool printResult(std::string_view text, std::string_view what);
 
-    // Runs the main queue until nothing is queued or in flight, at most `limit`.
+    // Runs the main queue until nothing is queued or in flight, at most `limit`; says on the
+    // diagnostics stream what it waits for once the wait gets long, and when it gives up.
     void settle(std::chrono::duration<double> limit);
 
   private:

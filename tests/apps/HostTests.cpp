@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <boost/json.hpp>
 #include <chrono>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include "tests/apps/RatesServerProcess.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestHttpsServer.h"
 #include "widget/RoundUtils.h"
 #include "widget/rates/CurrencyModelResponse.h"
 
@@ -317,6 +319,71 @@ TEST_F(Host, anEntryForAClosedStandardOutputFailsAndGoesNowhereElse) {
         }
     }
     EXPECT_GT(requests, 0);
+}
+
+// Standard error once it holds `text`, or what it holds when the host ends first (or, as a
+// safety net, after a minute).
+std::string waitForStandardError(ChildProcess& child, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (child.standardError().find(text) == std::string::npos && !child.reaped() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return child.standardError();
+}
+
+TEST_F(Host, waitingForAServiceThatDoesNotAnswerSaysForWhatAndHowLongAtMost) {
+    testsupport::TestHttpsServer server;
+    server.stall("POST", "/api/coinapi/v4/index.php/ratesv2");
+    origin_ = server.origin();
+    caFile_ = server.caFile().string();
+
+    std::string err;
+    EXPECT_EQ(runHost({"placeholder", "--settle", "2.5"}, nullptr, &err), 0) << err;
+    EXPECT_THAT(err, HasSubstr("tallyra-host: waiting for the rates service at " + origin_ +
+                               " to answer (at most 0.5 more seconds)\n"
+                               "tallyra-host: the system did not settle within 2.5 seconds; "
+                               "going on\n"));
+}
+
+TEST_F(Host, aSecondStopSignalEndsTheWaitForWhatIsInFlight) {
+    // The start-up refresh gets the sample list; every later one stays unanswered.
+    // Declared before the server, whose threads use them until it stops.
+    std::atomic<int> served{0};
+    const std::string answer = testsupport::fileContents(sampleData());
+    testsupport::TestHttpsServer server;
+    server.handle("POST", "/api/coinapi/v4/index.php/ratesv2",
+                  [&](const httplib::Request&, httplib::Response& response) {
+                      if (served++ > 0) {
+                          server.holdUntilStopped();
+                      }
+                      response.set_content(answer, "application/json");
+                  });
+    origin_ = server.origin();
+    caFile_ = server.caFile().string();
+
+    const auto out = folder_ / "stalled-run";
+    auto child = host({"run", "--out", out.string(), "--settle", "30"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!(std::filesystem::exists(out / "widget-systemSmall.json") &&
+             std::filesystem::exists(out / "widget-systemMedium.json")) &&
+           std::chrono::steady_clock::now() < deadline && !child->reaped()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(std::filesystem::exists(out / "widget-systemMedium.json"))
+        << child->standardError();
+
+    child->signal(SIGTERM);
+    ASSERT_THAT(waitForStandardError(*child, "tallyra-host: stopping"),
+                HasSubstr("tallyra-host: stopping"));
+    child->signal(SIGTERM);
+    EXPECT_EQ(child->waitForExit(), 0);
+    EXPECT_THAT(child->standardError(),
+                HasSubstr("tallyra-host: stopping (a second signal stops at once)\n"
+                          "tallyra-host: stopping at once, without waiting for what is in "
+                          "flight\n"));
+    EXPECT_THAT(child->standardError(), testing::Not(HasSubstr("did not settle")));
+    EXPECT_GE(served.load(), 2);
 }
 
 }  // namespace

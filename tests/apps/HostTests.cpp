@@ -81,6 +81,19 @@ class Host : public testing::Test {
             closed);
     }
 
+    // Starts `run` with its files in `out` and waits until both widgets' entries are there (or,
+    // as a safety net, a minute has passed, or the host has ended).
+    std::unique_ptr<ChildProcess> startRun(const std::filesystem::path& out) {
+        auto child = host({"run", "--out", out.string(), "--settle", "30"});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!(std::filesystem::exists(out / "widget-systemSmall.json") &&
+                 std::filesystem::exists(out / "widget-systemMedium.json")) &&
+               std::chrono::steady_clock::now() < deadline && !child->reaped()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return child;
+    }
+
     // Runs the host to its end and gives its exit status.
     int runHost(std::vector<std::string> arguments, std::string* out = nullptr,
                 std::string* err = nullptr) {
@@ -271,13 +284,7 @@ TEST_F(Host, helpExplainsEachCommand) {
 TEST_F(Host, runRendersEachWidgetAndStopsCleanlyOnSigterm) {
     startService();
     const auto out = folder_ / "run";
-    auto child = host({"run", "--out", out.string(), "--settle", "30"});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(std::filesystem::exists(out / "widget-systemSmall.json") &&
-             std::filesystem::exists(out / "widget-systemMedium.json")) &&
-           std::chrono::steady_clock::now() < deadline && !child->reaped()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    auto child = startRun(out);
     ASSERT_TRUE(std::filesystem::exists(out / "widget-systemMedium.png")) << child->standardError();
     child->signal(SIGTERM);
     EXPECT_EQ(child->waitForExit(), 0) << child->standardError();
@@ -363,13 +370,7 @@ TEST_F(Host, aSecondStopSignalEndsTheWaitForWhatIsInFlight) {
     caFile_ = server.caFile().string();
 
     const auto out = folder_ / "stalled-run";
-    auto child = host({"run", "--out", out.string(), "--settle", "30"});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!(std::filesystem::exists(out / "widget-systemSmall.json") &&
-             std::filesystem::exists(out / "widget-systemMedium.json")) &&
-           std::chrono::steady_clock::now() < deadline && !child->reaped()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    auto child = startRun(out);
     ASSERT_TRUE(std::filesystem::exists(out / "widget-systemMedium.json"))
         << child->standardError();
 

@@ -116,7 +116,14 @@ TEST(HostSoak, thousandsOfCyclesAgainstAFickleServiceProduceEveryEntry) {
     line.targets = {"EUR", "NONE", "JPY"};
     line.outDirectory = out.string();
     line.settle = 10s;
-    ASSERT_EQ(host.execute(line), 0) << diagnostics.str();
+    // Each failed refresh prints its console line; they are checked here, not shown.
+    testing::internal::CaptureStdout();
+    const int status = host.execute(line);
+    std::istringstream printed(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(status, 0) << diagnostics.str();
+    for (std::string printedLine; std::getline(printed, printedLine);) {
+        EXPECT_THAT(printedLine, testing::StartsWith("Error: "));
+    }
 
     EXPECT_EQ(produced, cycles);
     EXPECT_GT(storedChecks, cycles / 2);

@@ -59,11 +59,15 @@ TEST_P(FlagRegion, showsTheFlagOfItsRegion) {
     EXPECT_EQ(regionOf(flagFor(GetParam().code)), GetParam().region);
 }
 
+// Each case is named by its code.
 INSTANTIATE_TEST_SUITE_P(Table, FlagRegion,
                          testing::Values(RegionCase{"USD", "US"}, RegionCase{"EUR", "EU"},
                                          RegionCase{"GBP", "GB"}, RegionCase{"ANG", "NL"},
                                          RegionCase{"XAF", "CM"}, RegionCase{"XCD", "AG"},
-                                         RegionCase{"XOF", "SN"}, RegionCase{"XPF", "PF"}));
+                                         RegionCase{"XOF", "SN"}, RegionCase{"XPF", "PF"}),
+                         [](const testing::TestParamInfo<RegionCase>& info) {
+                             return std::string(info.param.code);
+                         });
 
 TEST(CurrencyFlags, writesFlagsAsEmoji) {
     EXPECT_EQ(flagFor("EUR"), "🇪🇺");

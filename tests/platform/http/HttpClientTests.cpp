@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/dispatch/MainQueue.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestHttpsServer.h"
 
 namespace platform {
@@ -120,6 +121,7 @@ TEST_F(HttpClientTest, anAnswerArrivesWithStatusBodyAndHeadersOnTheMainThread) {
 }
 
 struct StatusCase {
+    const char* name;
     int status;
     StatusValidation validation;
     bool accepted;
@@ -129,7 +131,7 @@ class StatusValidationTest : public HttpClientTest,
                              public testing::WithParamInterface<StatusCase> {};
 
 TEST_P(StatusValidationTest, acceptsOnlyWhatTheValidationAllows) {
-    const auto [status, validation, accepted] = GetParam();
+    const auto [name, status, validation, accepted] = GetParam();
     server.answer("GET", "/status", status, "{\"symbol\":\"EUR\"}");
     ResponseDelivery delivery;
     client.send(get(server.url("/status")), validation, delivery.completion());
@@ -148,15 +150,18 @@ TEST_P(StatusValidationTest, acceptsOnlyWhatTheValidationAllows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StatusValidationTest,
-                         testing::Values(StatusCase{200, StatusValidation::successRange, true},
-                                         StatusCase{299, StatusValidation::successRange, true},
-                                         StatusCase{300, StatusValidation::successRange, false},
-                                         StatusCase{404, StatusValidation::successRange, false},
-                                         StatusCase{500, StatusValidation::successRange, false},
-                                         StatusCase{500, StatusValidation::none, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatusValidationTest,
+    testing::Values(StatusCase{"ok", 200, StatusValidation::successRange, true},
+                    StatusCase{"lastSuccess", 299, StatusValidation::successRange, true},
+                    StatusCase{"redirection", 300, StatusValidation::successRange, false},
+                    StatusCase{"notFound", 404, StatusValidation::successRange, false},
+                    StatusCase{"serverError", 500, StatusValidation::successRange, false},
+                    StatusCase{"serverErrorUnvalidated", 500, StatusValidation::none, true}),
+    testsupport::caseName);
 
 struct DecodingCase {
+    const char* name;
     int status;
     std::string body;
     std::optional<HttpError::Kind> failure;
@@ -191,12 +196,15 @@ TEST_P(DecodingTest, decodesTheBodyAwayFromTheMainThread) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodingTest,
-    testing::Values(
-        DecodingCase{200, "{\"symbol\":\"EUR\"}", std::nullopt, ""},
-        DecodingCase{200, "", HttpError::Kind::emptyBody, "empty"},
-        DecodingCase{200, "<html>busy</html>", HttpError::Kind::decodingFailed, "dataCorrupted"},
-        DecodingCase{200, "{\"rate\":1}", HttpError::Kind::decodingFailed, "symbol"},
-        DecodingCase{500, "{\"symbol\":\"EUR\"}", HttpError::Kind::unacceptableStatus, "500"}));
+    testing::Values(DecodingCase{"good", 200, "{\"symbol\":\"EUR\"}", std::nullopt, ""},
+                    DecodingCase{"emptyBody", 200, "", HttpError::Kind::emptyBody, "empty"},
+                    DecodingCase{"notJson", 200, "<html>busy</html>",
+                                 HttpError::Kind::decodingFailed, "dataCorrupted"},
+                    DecodingCase{"missingMember", 200, "{\"rate\":1}",
+                                 HttpError::Kind::decodingFailed, "symbol"},
+                    DecodingCase{"badStatus", 500, "{\"symbol\":\"EUR\"}",
+                                 HttpError::Kind::unacceptableStatus, "500"}),
+    testsupport::caseName);
 
 TEST_F(HttpClientTest, aResetConnectionIsATransportError) {
     server.resetConnection("GET", "/reset");

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -279,7 +280,8 @@ TEST_F(CurrencyManagerTest, successAfterFailureLeavesTheAlertAsItWas) {
 
 TEST_F(CurrencyManagerTest, twoRefreshesBothCompleteAndTheLaterArrivalDecides) {
     TestHttpsServer server;
-    int served = 0;
+    // Counted on the server's threads, which may answer both requests at once.
+    std::atomic<int> served{0};
     server.handle("POST", ratesPath, [&](const httplib::Request&, httplib::Response& response) {
         // The first request gets one currency, the second two: whichever arrives last stays.
         const int number = ++served;
@@ -331,8 +333,8 @@ TEST_F(CurrencyManagerTest, theStoredCopyOutlivesTheProcess) {
     const std::string output =
         (std::filesystem::temp_directory_path() / ("tallyra-child-" + std::to_string(::getpid())))
             .string();
-    std::vector<std::string> arguments = {self, "--gtest_filter=CurrencyManagerLaunch.secondLaunch",
-                                          "--gtest_also_run_disabled_tests"};
+    std::vector<std::string> arguments = {self,
+                                          "--gtest_filter=CurrencyManagerLaunch.secondLaunch"};
     std::vector<std::string> environment = {
         "TALLYRA_TEST_SHARED_CONFIG=" + std::string(std::getenv("XDG_CONFIG_HOME")),
         "TALLYRA_TEST_SECOND_LAUNCH=1",
@@ -374,19 +376,29 @@ TEST_F(CurrencyManagerTest, theStoredCopyOutlivesTheProcess) {
     EXPECT_THAT(printed.str(), testing::ContainsRegex("\nError: [^\n]+\n"));
 }
 
-// Runs only as the second launch of the test above.
-TEST(CurrencyManagerLaunch, secondLaunch) {
-    if (std::getenv("TALLYRA_TEST_SECOND_LAUNCH") == nullptr) {
-        GTEST_SKIP() << "runs as the child process of theStoredCopyOutlivesTheProcess";
+// The second launch of the test above. It exists only in the child process that the test starts,
+// so that a run of the tests neither runs nor skips it.
+class SecondLaunch : public testing::Test {
+  public:
+    void TestBody() override {
+        CurrencyManager& manager = CurrencyManager::shared();
+        ASSERT_TRUE(manager.dataset.get()->empty());  // nothing is read before the first refresh
+        manager.fetchCurrencies();
+        ASSERT_EQ(platform::MainQueue::runUntilIdle(30s), platform::MainQueue::RunOutcome::idle);
+        EXPECT_EQ(*manager.dataset.get(), goodListByName);
+        EXPECT_EQ(AlertManager::shared().message.get(), localized("Offline Mode Active"));
+        EXPECT_TRUE(AlertManager::shared().isShow.get());
     }
-    CurrencyManager& manager = CurrencyManager::shared();
-    ASSERT_TRUE(manager.dataset.get()->empty());  // nothing is read before the first refresh
-    manager.fetchCurrencies();
-    ASSERT_EQ(platform::MainQueue::runUntilIdle(30s), platform::MainQueue::RunOutcome::idle);
-    EXPECT_EQ(*manager.dataset.get(), goodListByName);
-    EXPECT_EQ(AlertManager::shared().message.get(), localized("Offline Mode Active"));
-    EXPECT_TRUE(AlertManager::shared().isShow.get());
-}
+};
+
+[[maybe_unused]] const bool secondLaunchRegistered = [] {
+    if (std::getenv("TALLYRA_TEST_SECOND_LAUNCH") == nullptr) {
+        return false;
+    }
+    testing::RegisterTest("CurrencyManagerLaunch", "secondLaunch", nullptr, nullptr, __FILE__,
+                          __LINE__, []() -> testing::Test* { return new SecondLaunch; });
+    return true;
+}();
 
 }  // namespace
 }  // namespace tallyra

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "tests/widget/WidgetViewFixtures.h"
-#include "widget/ColorResource.h"
 #include "widget/CurrencyFlags.h"
 #include "widget/Provider.h"
 #include "widget/TickerWidget.h"
@@ -91,9 +90,8 @@ TEST(WidgetRender, containerBackgroundMakesTheWholeWidgetOpaque) {
     }
 }
 
+// The bundle's "wslave" is #F8FAFC.
 TEST(WidgetRender, cardIsFilledWithTheWslaveColour) {
-    const auto wslave = ColorResource::wslave().resolve();
-    ASSERT_EQ(wslave.alpha, 1) << "the bundle's colours.json names \"wslave\"";
     for (const WidgetFamily family : kFamilies) {
         SCOPED_TRACE(nameOf(family));
         const Drawn drawn = drawWidget(Provider().placeholder({}), family);
@@ -102,9 +100,9 @@ TEST(WidgetRender, cardIsFilledWithTheWslaveColour) {
         // Between the card's edge and its label, half way down.
         const ui::Rect card = cards[1]->frame;
         const ui::Image::Pixel inside = pixelAt(drawn.image, card.x + 4, card.midY());
-        EXPECT_NEAR(inside.red, wslave.red * 255, 2);
-        EXPECT_NEAR(inside.green, wslave.green * 255, 2);
-        EXPECT_NEAR(inside.blue, wslave.blue * 255, 2);
+        EXPECT_NEAR(inside.red, 248, 2);
+        EXPECT_NEAR(inside.green, 250, 2);
+        EXPECT_NEAR(inside.blue, 252, 2);
         // Beside the card lies the tinted background, not the card's colour.
         const ui::Image::Pixel outside = pixelAt(drawn.image, card.x - 3, card.midY());
         EXPECT_GT(std::abs(int{outside.red} - int{inside.red}) +

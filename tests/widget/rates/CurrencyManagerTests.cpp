@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -277,30 +279,48 @@ TEST_F(CurrencyManagerTest, successAfterFailureLeavesTheAlertAsItWas) {
     EXPECT_EQ(AlertManager::shared().message.get(), message);
 }
 
+// The answers come back in the other order than the requests went out: the server holds the first
+// request until the answer to the second has been applied. The answer that arrives last stays,
+// though its request is the older one.
 TEST_F(CurrencyManagerTest, twoRefreshesBothCompleteAndTheLaterArrivalDecides) {
     TestHttpsServer server;
-    int served = 0;
+    std::mutex mutex;
+    std::condition_variable released;
+    int arrived = 0;        // guarded by `mutex`
+    bool firstHeld = true;  // guarded by `mutex`
     server.handle("POST", ratesPath, [&](const httplib::Request&, httplib::Response& response) {
-        // The first request gets one currency, the second two: whichever arrives last stays.
-        const int number = ++served;
-        const std::string body =
-            number == 1 ? R"({"data":[{"id":"euro","symbol":"EUR","rateUsd":1.1}]})"
-                        : R"({"data":[{"id":"euro","symbol":"EUR"},{"id":"yen","symbol":"JPY"}]})";
-        response.set_content(body, "application/json");
+        std::unique_lock lock(mutex);
+        if (++arrived == 1) {
+            // The bound only keeps a broken refresh from hanging the test.
+            released.wait_for(lock, 30s, [&] { return !firstHeld; });
+            response.set_content(R"({"data":[{"id":"euro","symbol":"EUR","rateUsd":1.1}]})",
+                                 "application/json");
+        } else {
+            response.set_content(
+                R"({"data":[{"id":"yen","symbol":"JPY"},{"id":"euro","symbol":"EUR"}]})",
+                "application/json");
+        }
     });
     pointAt(server);
 
-    std::vector<std::size_t> applied;
-    auto connection = manager().dataset.willChange.connect(
-        [&](const CurrencyManager::ListPointer& list) { applied.push_back(list->size()); });
+    std::vector<CurrencyManager::List> applied;
+    auto connection =
+        manager().dataset.willChange.connect([&](const CurrencyManager::ListPointer& list) {
+            applied.push_back(*list);
+            std::lock_guard lock(mutex);
+            firstHeld = false;
+            released.notify_all();
+        });
     manager().fetchCurrencies();
     manager().fetchCurrencies();
     settle();
     connection.disconnect();
 
-    ASSERT_EQ(applied.size(), 2u);
-    EXPECT_EQ(manager().dataset.get()->size(), applied.back());
-    EXPECT_EQ(stored().size(), applied.back());
+    const CurrencyManager::List secondAnswer = {{"Euro", "EUR", 1.0}, {"Yen", "JPY", 1.0}};
+    const CurrencyManager::List firstAnswer = {{"Euro", "EUR", 1.1}};
+    EXPECT_EQ(applied, (std::vector<CurrencyManager::List>{secondAnswer, firstAnswer}));
+    EXPECT_EQ(*manager().dataset.get(), firstAnswer);
+    EXPECT_EQ(stored(), firstAnswer);
     EXPECT_EQ(server.requestCount(), 2u);
 }
 

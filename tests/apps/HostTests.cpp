@@ -12,35 +12,14 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/foundation/JsonCoding.h"
 #include "tests/apps/RatesServerProcess.h"
 #include "tests/support/ChildProcess.h"
-#include "widget/RoundUtils.h"
-#include "widget/rates/CurrencyModelResponse.h"
 
 namespace {
 
 using testing::HasSubstr;
 using testsupport::ChildProcess;
 using testsupport::RatesServerProcess;
-
-std::filesystem::path sampleData() {
-    return std::filesystem::path(TALLYRA_TEST_RESOURCES_DIR) / "sample-rates.json";
-}
-
-// The price that the sample data gives a code.
-double samplePrice(const std::string& symbol) {
-    auto answer = platform::decodeJsonBytes<tallyra::CurrencyModelResponse>(
-        testsupport::fileContents(sampleData()));
-    EXPECT_TRUE(answer);
-    for (const auto& record : answer.value().data) {
-        if (record.symbol == symbol) {
-            return record.price;
-        }
-    }
-    ADD_FAILURE() << symbol << " is not in the sample data";
-    return 0;
-}
 
 class Host : public testing::Test {
   protected:
@@ -118,19 +97,18 @@ std::vector<std::string> oneNoneTwoInto(const std::filesystem::path& json) {
     return arguments;
 }
 
+// The sample data prices USD at 1, EUR at 0.925 and JPY at 150 units per US dollar.
 void expectRatesOfUsdEurJpy(const boost::json::object& entry) {
     const auto& rows = entry.at("conversionRates").as_array();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(entry.at("visibleRates"), boost::json::parse(R"(["EUR","JPY"])"));
     EXPECT_EQ(entry.at("layout"), "list");
-    const double eur = samplePrice("EUR") / samplePrice("USD");
-    const double jpy = samplePrice("JPY") / samplePrice("USD");
-    EXPECT_DOUBLE_EQ(rows[0].at("rate").to_number<double>(), eur);
-    EXPECT_EQ(rows[0].at("rateText"), tallyra::RoundUtils::formatNumber(eur).c_str());
+    EXPECT_EQ(rows[0].at("rate").to_number<double>(), 0.925);
+    EXPECT_EQ(rows[0].at("rateText"), "0.925");
     EXPECT_EQ(rows[1].at("symbol"), "NONE");
     EXPECT_EQ(rows[1].at("rate").to_number<double>(), 0.0);
-    EXPECT_DOUBLE_EQ(rows[2].at("rate").to_number<double>(), jpy);
-    EXPECT_EQ(rows[2].at("rateText"), tallyra::RoundUtils::formatNumber(jpy).c_str());
+    EXPECT_EQ(rows[2].at("rate").to_number<double>(), 150.0);
+    EXPECT_EQ(rows[2].at("rateText"), "150");
     EXPECT_EQ(entry.at("configuration").at("targetCurrency2").at("id"), "NONE");
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "tests/widget/WidgetViewFixtures.h"
-#include "widget/CurrencyFlags.h"
 #include "widget/Provider.h"
 #include "widget/TickerWidget.h"
 
@@ -115,7 +114,7 @@ TEST(WidgetRender, flagIsDrawnInColour) {
     for (const WidgetFamily family : kFamilies) {
         SCOPED_TRACE(nameOf(family));
         const Drawn drawn = drawWidget(entryWith({kEuro}), family);
-        const ui::LaidOutView* flag = drawn.root.findText(flagFor("EUR"));
+        const ui::LaidOutView* flag = drawn.root.findText(kEuroFlag);
         ASSERT_NE(flag, nullptr);
         bool colourful = false;
         const ui::Rect frame = flag->frame;

@@ -14,6 +14,7 @@
 
 #include "tests/apps/RatesServerProcess.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PngSize.h"
 
 namespace {
 
@@ -184,17 +185,8 @@ TEST_F(Host, rendersTheFamilySizeAtTheChosenScale) {
     ASSERT_EQ(runHost({"placeholder", "--family", "medium", "--png", png.string(), "--scale", "2",
                        "--settle", "1"}),
               0);
-    const std::string bytes = testsupport::fileContents(png);
-    ASSERT_GT(bytes.size(), 24u);
-    EXPECT_EQ(bytes.substr(1, 3), "PNG");
-    auto be32 = [&](std::size_t at) {
-        return (static_cast<unsigned char>(bytes[at]) << 24) |
-               (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-               (static_cast<unsigned char>(bytes[at + 2]) << 8) |
-               static_cast<unsigned char>(bytes[at + 3]);
-    };
-    EXPECT_EQ(be32(16), 728u);  // 364 points
-    EXPECT_EQ(be32(20), 340u);  // 170 points
+    // 364 by 170 points.
+    EXPECT_EQ(testsupport::pngSize(testsupport::fileContents(png)), std::make_pair(728u, 340u));
 }
 
 struct UsageCase {

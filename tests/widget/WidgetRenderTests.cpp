@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/PngSize.h"
 #include "tests/widget/WidgetViewFixtures.h"
 #include "widget/Provider.h"
 #include "widget/TickerWidget.h"
@@ -44,16 +45,6 @@ ui::Image::Pixel pixelAt(const ui::Image& image, double x, double y) {
     return image.pixel(static_cast<int>(x * kScale), static_cast<int>(y * kScale));
 }
 
-// Width and height from a PNG's header.
-std::pair<std::uint32_t, std::uint32_t> pngSize(const std::vector<std::uint8_t>& png) {
-    EXPECT_GE(png.size(), 24u);
-    auto word = [&png](std::size_t at) {
-        return (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) |
-               (std::uint32_t{png[at + 2]} << 8) | std::uint32_t{png[at + 3]};
-    };
-    return {word(16), word(20)};
-}
-
 TEST(WidgetRender, pngHasTheFamilySizeTimesTheScale) {
     struct Case {
         WidgetFamily family;
@@ -67,7 +58,7 @@ TEST(WidgetRender, pngHasTheFamilySizeTimesTheScale) {
         const Drawn drawn = drawWidget(Provider().placeholder({}), c.family);
         const auto png = drawn.image.pngBytes();
         ASSERT_TRUE(png.ok());
-        EXPECT_EQ(pngSize(png.value()), std::make_pair(c.width, c.height));
+        EXPECT_EQ(testsupport::pngSize(png.value()), std::make_pair(c.width, c.height));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -280,35 +281,41 @@ TEST_F(CurrencyManagerTest, successAfterFailureLeavesTheAlertAsItWas) {
 }
 
 // The answers come back in the other order than the requests went out: the server holds the first
-// request until the answer to the second has been applied. The answer that arrives last stays,
-// though its request is the older one.
+// of two requests until the answer to the second has been applied. The answer that arrives last
+// stays, though its request is the older one.
 TEST_F(CurrencyManagerTest, twoRefreshesBothCompleteAndTheLaterArrivalDecides) {
     TestHttpsServer server;
     std::mutex mutex;
     std::condition_variable released;
-    int arrived = 0;        // guarded by `mutex`
-    bool firstHeld = true;  // guarded by `mutex`
+    int arrived = 0;             // guarded by `mutex`
+    bool secondApplied = false;  // guarded by `mutex`
+    // What the server answers the first, second and third request to arrive.
+    const std::string bodies[] = {
+        R"({"data":[]})",
+        R"({"data":[{"id":"euro","symbol":"EUR","rateUsd":1.1}]})",
+        R"({"data":[{"id":"yen","symbol":"JPY"},{"id":"euro","symbol":"EUR"}]})",
+    };
     server.handle("POST", ratesPath, [&](const httplib::Request&, httplib::Response& response) {
         std::unique_lock lock(mutex);
-        if (++arrived == 1) {
+        const int number = std::min(++arrived, 3);
+        if (number == 2) {
             // The bound only keeps a broken refresh from hanging the test.
-            released.wait_for(lock, 30s, [&] { return !firstHeld; });
-            response.set_content(R"({"data":[{"id":"euro","symbol":"EUR","rateUsd":1.1}]})",
-                                 "application/json");
-        } else {
-            response.set_content(
-                R"({"data":[{"id":"yen","symbol":"JPY"},{"id":"euro","symbol":"EUR"}]})",
-                "application/json");
+            released.wait_for(lock, 30s, [&] { return secondApplied; });
         }
+        response.set_content(bodies[number - 1], "application/json");
     });
     pointAt(server);
+    // One refresh answered at once comes first. The test server's library is not instrumented, so
+    // ThreadSanitizer cannot see the guard of its own statics: were their first use the held
+    // answer's server thread and a later one the other's, it would take them for a race.
+    refresh();
 
     std::vector<CurrencyManager::List> applied;
     auto connection =
         manager().dataset.willChange.connect([&](const CurrencyManager::ListPointer& list) {
             applied.push_back(*list);
             std::lock_guard lock(mutex);
-            firstHeld = false;
+            secondApplied = true;
             released.notify_all();
         });
     manager().fetchCurrencies();
@@ -321,7 +328,7 @@ TEST_F(CurrencyManagerTest, twoRefreshesBothCompleteAndTheLaterArrivalDecides) {
     EXPECT_EQ(applied, (std::vector<CurrencyManager::List>{secondAnswer, firstAnswer}));
     EXPECT_EQ(*manager().dataset.get(), firstAnswer);
     EXPECT_EQ(stored(), firstAnswer);
-    EXPECT_EQ(server.requestCount(), 2u);
+    EXPECT_EQ(server.requestCount(), 3u);
 }
 
 TEST_F(CurrencyManagerTest, lookupByCodeIsExactAndTakesTheFirstInNameOrder) {

@@ -375,7 +375,22 @@ UserDefaults::MoveAside UserDefaults::moveAside(const FileStamp& corrupt) {
     return MoveAside::moved;
 }
 
+void UserDefaults::removeStaleTemporaryFiles() {
+    // Each writer makes its own temporary file, "<file>.tmp-" and six characters, and renames or
+    // removes it before it lets the lock go; with the lock held, any other one was left by a writer
+    // that was killed.
+    const std::string prefix = path_.filename().string() + ".tmp-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
+            ::unlink(entry.path().c_str());
+        }
+    }
+}
+
 bool UserDefaults::write() {
+    removeStaleTemporaryFiles();
     PropertyList::Dictionary dictionary;
     for (const auto& [key, value] : values_) {
         dictionary.insert_or_assign(key, value);

@@ -45,8 +45,9 @@ std::string answerWithPrices(double eur, double jpy) {
 constexpr const char* numberHeader = "X-Soak-Request";
 
 TEST(HostSoak, thousandsOfCyclesAgainstAFickleServiceProduceEveryEntry) {
-    TestHttpsServer server;
+    // Declared before the server, whose threads use it until it stops.
     std::atomic<int> served{0};
+    TestHttpsServer server;
     server.handle("POST", "/api/coinapi/v4/index.php/ratesv2",
                   [&](const httplib::Request& request, httplib::Response& response) {
                       ++served;
@@ -130,7 +131,14 @@ TEST(HostSoak, thousandsOfCyclesAgainstAFickleServiceProduceEveryEntry) {
     line.targets = {"EUR", "NONE", "JPY"};
     line.outDirectory = out.string();
     line.settle = 10s;
-    ASSERT_EQ(host.execute(line), 0) << diagnostics.str();
+    // Each failed refresh prints its console line; they are checked here, not shown.
+    testing::internal::CaptureStdout();
+    const int status = host.execute(line);
+    std::istringstream printed(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(status, 0) << diagnostics.str();
+    for (std::string printedLine; std::getline(printed, printedLine);) {
+        EXPECT_THAT(printedLine, testing::StartsWith("Error: "));
+    }
 
     EXPECT_EQ(produced, cycles);
     EXPECT_GT(storedChecks, cycles / 2);

@@ -140,10 +140,14 @@ bool TestHttpsServer::waitUntilTheClientLeaves(const httplib::Request& request,
 void TestHttpsServer::stall(std::string method, std::string path) {
     handle(std::move(method), std::move(path),
            [this](const httplib::Request&, httplib::Response& response) {
-               std::unique_lock lock(mutex_);
-               stopped_.wait(lock, [this] { return stopping_; });
+               holdUntilStopped();
                response.status = 503;
            });
+}
+
+void TestHttpsServer::holdUntilStopped() const {
+    std::unique_lock lock(mutex_);
+    stopped_.wait(lock, [this] { return stopping_; });
 }
 
 std::size_t TestHttpsServer::requestCount() const {

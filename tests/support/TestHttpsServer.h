@@ -73,6 +73,8 @@ class TestHttpsServer {
                                          std::chrono::milliseconds limit);
     // Never answers: the handler waits until the server stops.
     void stall(std::string method, std::string path);
+    // Holds the handler that calls it until the server stops, as `stall` does.
+    void holdUntilStopped() const;
 
     std::size_t requestCount() const;
     std::optional<SeenRequest> lastRequest() const;
@@ -93,7 +95,7 @@ class TestHttpsServer {
     std::thread thread_;
 
     mutable std::mutex mutex_;
-    std::condition_variable stopped_;
+    mutable std::condition_variable stopped_;
     // Guarded by `mutex_`.
     std::map<std::pair<std::string, std::string>, Handler> scripts_;
     bool stopping_ = false;

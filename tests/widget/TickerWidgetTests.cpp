@@ -13,6 +13,7 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Bundle.h"
+#include "tests/support/ConsoleLines.h"
 #include "tests/support/TestCatalog.h"
 #include "tests/widget/WidgetViewFixtures.h"
 #include "widget/Provider.h"
@@ -98,6 +99,8 @@ TEST(WidgetTallyraBundle, eachCreationSchedulesOneRefreshOnTheMainQueue) {
     // Refreshes aim at a closed port and fail at once.
     ::setenv("TALLYRA_SERVICE_ORIGIN", "https://127.0.0.1:1", 1);
     CurrencyManager& manager = CurrencyManager::shared();
+    // What earlier tests left on the main queue is done first.
+    testsupport::settleAndCollectConsoleLines();
     const std::size_t before = manager.fetchCount();
 
     const WidgetTallyraBundle first;
@@ -105,10 +108,13 @@ TEST(WidgetTallyraBundle, eachCreationSchedulesOneRefreshOnTheMainQueue) {
     // Made and returned; nothing has started yet.
     EXPECT_EQ(manager.fetchCount(), before);
 
-    // The deadline only guards against a hang.
-    EXPECT_EQ(platform::MainQueue::runUntilIdle(std::chrono::seconds(60)),
-              platform::MainQueue::RunOutcome::idle);
+    // Each of the two refreshes fails and says so in one console line.
+    const auto lines = testsupport::settleAndCollectConsoleLines();
     EXPECT_EQ(manager.fetchCount(), before + 2);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.rfind("Error: transport error (curl 7): ", 0), 0u) << line;
+    }
 
     // Reading the bodies, as the host does, starts nothing more.
     for (const WidgetTallyraBundle* bundle : {&first, &second}) {

@@ -165,6 +165,23 @@ TEST(UserDefaults, aWriteReplacesTheFileAndNeverRewritesItInPlace) {
     expectSaved(folder, {{"key", "second"}, {"other", 2}});
 }
 
+TEST(UserDefaults, theNextWriteRemovesTheTemporaryFileOfAKilledWrite) {
+    const auto folder = testFolder();
+    // What a writer killed between making its temporary file and renaming it leaves, beside the
+    // temporary file of another domain and a file that only looks like one.
+    writeFile(folder / "test.domain.plist.tmp-Ab3xYz", "half a property li");
+    writeFile(folder / "test.domain.plist.tmp-Ab3xYz.keep", "mine");
+    writeFile(folder / "other.domain.plist.tmp-Ab3xYz", "another domain's");
+
+    UserDefaults defaults(domain, folder);
+    defaults.set("key", "value");
+
+    EXPECT_FALSE(fs::exists(folder / "test.domain.plist.tmp-Ab3xYz"));
+    EXPECT_TRUE(fs::exists(folder / "test.domain.plist.tmp-Ab3xYz.keep"));
+    EXPECT_TRUE(fs::exists(folder / "other.domain.plist.tmp-Ab3xYz"));
+    expectSaved(folder, {{"key", "value"}});
+}
+
 TEST(UserDefaults, standardIsTheApplicationDomainInTheConfigurationFolder) {
     const fs::path expected =
         fs::path(std::getenv("XDG_CONFIG_HOME")) / "tallyra" / "app.tallyra.widget.plist";

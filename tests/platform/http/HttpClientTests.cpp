@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/dispatch/MainQueue.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestHttpsServer.h"
 
 namespace platform {
@@ -121,6 +122,7 @@ TEST_F(HttpClientTest, anAnswerArrivesWithStatusBodyAndHeadersOnTheMainThread) {
 }
 
 struct StatusCase {
+    const char* name;
     int status;
     StatusValidation validation;
     bool accepted;
@@ -130,7 +132,7 @@ class StatusValidationTest : public HttpClientTest,
                              public testing::WithParamInterface<StatusCase> {};
 
 TEST_P(StatusValidationTest, acceptsOnlyWhatTheValidationAllows) {
-    const auto [status, validation, accepted] = GetParam();
+    const auto [name, status, validation, accepted] = GetParam();
     server.answer("GET", "/status", status, "{\"symbol\":\"EUR\"}");
     ResponseDelivery delivery;
     client.send(get(server.url("/status")), validation, delivery.completion());
@@ -149,15 +151,18 @@ TEST_P(StatusValidationTest, acceptsOnlyWhatTheValidationAllows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StatusValidationTest,
-                         testing::Values(StatusCase{200, StatusValidation::successRange, true},
-                                         StatusCase{299, StatusValidation::successRange, true},
-                                         StatusCase{300, StatusValidation::successRange, false},
-                                         StatusCase{404, StatusValidation::successRange, false},
-                                         StatusCase{500, StatusValidation::successRange, false},
-                                         StatusCase{500, StatusValidation::none, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatusValidationTest,
+    testing::Values(StatusCase{"ok", 200, StatusValidation::successRange, true},
+                    StatusCase{"lastSuccess", 299, StatusValidation::successRange, true},
+                    StatusCase{"redirection", 300, StatusValidation::successRange, false},
+                    StatusCase{"notFound", 404, StatusValidation::successRange, false},
+                    StatusCase{"serverError", 500, StatusValidation::successRange, false},
+                    StatusCase{"serverErrorUnvalidated", 500, StatusValidation::none, true}),
+    testsupport::caseName);
 
 struct DecodingCase {
+    const char* name;
     int status;
     std::string body;
     std::optional<HttpError::Kind> failure;
@@ -192,12 +197,15 @@ TEST_P(DecodingTest, decodesTheBodyAwayFromTheMainThread) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodingTest,
-    testing::Values(
-        DecodingCase{200, "{\"symbol\":\"EUR\"}", std::nullopt, ""},
-        DecodingCase{200, "", HttpError::Kind::emptyBody, "empty"},
-        DecodingCase{200, "<html>busy</html>", HttpError::Kind::decodingFailed, "dataCorrupted"},
-        DecodingCase{200, "{\"rate\":1}", HttpError::Kind::decodingFailed, "symbol"},
-        DecodingCase{500, "{\"symbol\":\"EUR\"}", HttpError::Kind::unacceptableStatus, "500"}));
+    testing::Values(DecodingCase{"good", 200, "{\"symbol\":\"EUR\"}", std::nullopt, ""},
+                    DecodingCase{"emptyBody", 200, "", HttpError::Kind::emptyBody, "empty"},
+                    DecodingCase{"notJson", 200, "<html>busy</html>",
+                                 HttpError::Kind::decodingFailed, "dataCorrupted"},
+                    DecodingCase{"missingMember", 200, "{\"rate\":1}",
+                                 HttpError::Kind::decodingFailed, "symbol"},
+                    DecodingCase{"badStatus", 500, "{\"symbol\":\"EUR\"}",
+                                 HttpError::Kind::unacceptableStatus, "500"}),
+    testsupport::caseName);
 
 // A plain HTTP server on loopback that only counts what reaches it: the place a redirect points to.
 class CountingServer {
@@ -247,11 +255,12 @@ TEST_P(RedirectTest, isHandedBackAndNeverFollowed) {
     const CountingServer elsewhere;
     const std::string location = elsewhere.url("/collect");
     const int status = GetParam().status;
-    server.handle("POST", "/v2/rates", [&](const httplib::Request&, httplib::Response& response) {
-        response.status = status;
-        response.set_header("Location", location);
-        response.set_content("moved", "text/plain");
-    });
+    server.handle("POST", "/v2/rates",
+                  [location, status](const httplib::Request&, httplib::Response& response) {
+                      response.status = status;
+                      response.set_header("Location", location);
+                      response.set_content("moved", "text/plain");
+                  });
     ResponseDelivery delivery;
     client.post(server.url("/v2/rates"), {{"apiKey", "secret"}}, StatusValidation::none,
                 delivery.completion());
@@ -267,12 +276,13 @@ TEST_P(RedirectTest, isHandedBackAndNeverFollowed) {
     EXPECT_EQ(elsewhere.requests(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RedirectTest,
-    testing::Values(RedirectCase{"movedPermanently301", 301}, RedirectCase{"found302", 302},
-                    RedirectCase{"seeOther303", 303}, RedirectCase{"temporaryRedirect307", 307},
-                    RedirectCase{"permanentRedirect308", 308}),
-    [](const testing::TestParamInfo<RedirectCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RedirectTest,
+                         testing::Values(RedirectCase{"movedPermanently301", 301},
+                                         RedirectCase{"found302", 302},
+                                         RedirectCase{"seeOther303", 303},
+                                         RedirectCase{"temporaryRedirect307", 307},
+                                         RedirectCase{"permanentRedirect308", 308}),
+                         testsupport::caseName);
 
 TEST_F(HttpClientTest, aResetConnectionIsATransportError) {
     server.resetConnection("GET", "/reset");

@@ -125,11 +125,31 @@ TEST(APIClient, serviceOriginComesFromTheEnvironment) {
 
 TEST(APIClient, unusableOriginFailsTheBuildInsteadOfSendingElsewhere) {
     for (const char* environment :
-         {"api.tallyra.app", "not a url", "https://h?x=1", "https://h#top", "https:"}) {
+         {"api.tallyra.app", "not a url", "https://h?x=1", "https://h#top",
+          "https:", "ftp://127.0.0.1:8443", "file:///etc", "wss://127.0.0.1:8443"}) {
         const ServiceOrigin scoped(environment);
         const auto request = APIClient::makeRequest(std::nullopt, "");
         ASSERT_FALSE(request) << environment;
         EXPECT_EQ(request.error().kind, platform::HttpError::Kind::requestBuildFailed);
+    }
+}
+
+TEST(APIClient, anOriginOfAnotherSchemeIsRefusedWithTheReason) {
+    const ServiceOrigin scoped("ftp://127.0.0.1:8443");
+    const auto request = APIClient::makeRequest(std::nullopt, "");
+    ASSERT_FALSE(request);
+    EXPECT_EQ(request.error().message,
+              "the service origin \"ftp://127.0.0.1:8443\" is not a usable address: its scheme "
+              "must be https or http");
+}
+
+TEST(APIClient, anOriginOverPlainHttpOrInCapitalsIsUsable) {
+    for (const char* environment : {"http://127.0.0.1:8080", "HTTPS://127.0.0.1:8443"}) {
+        const ServiceOrigin scoped(environment);
+        const auto request = APIClient::makeRequest(std::nullopt, "");
+        ASSERT_TRUE(request) << environment;
+        EXPECT_EQ(request.value().url,
+                  std::string(environment) + "/api/coinapi/v4/index.php/ratesv2");
     }
 }
 

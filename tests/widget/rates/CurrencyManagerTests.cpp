@@ -284,7 +284,7 @@ TEST_F(CurrencyManagerTest, successAfterFailureLeavesTheAlertAsItWas) {
 // of two requests until the answer to the second has been applied. The answer that arrives last
 // stays, though its request is the older one.
 TEST_F(CurrencyManagerTest, twoRefreshesBothCompleteAndTheLaterArrivalDecides) {
-    TestHttpsServer server;
+    // Declared before the server, whose threads use them until it stops.
     std::mutex mutex;
     std::condition_variable released;
     int arrived = 0;             // guarded by `mutex`
@@ -295,6 +295,7 @@ TEST_F(CurrencyManagerTest, twoRefreshesBothCompleteAndTheLaterArrivalDecides) {
         R"({"data":[{"id":"euro","symbol":"EUR","rateUsd":1.1}]})",
         R"({"data":[{"id":"yen","symbol":"JPY"},{"id":"euro","symbol":"EUR"}]})",
     };
+    TestHttpsServer server;
     server.handle("POST", ratesPath, [&](const httplib::Request&, httplib::Response& response) {
         std::unique_lock lock(mutex);
         const int number = std::min(++arrived, 3);
@@ -358,8 +359,8 @@ TEST_F(CurrencyManagerTest, theStoredCopyOutlivesTheProcess) {
     const std::string output =
         (std::filesystem::temp_directory_path() / ("tallyra-child-" + std::to_string(::getpid())))
             .string();
-    std::vector<std::string> arguments = {self, "--gtest_filter=CurrencyManagerLaunch.secondLaunch",
-                                          "--gtest_also_run_disabled_tests"};
+    std::vector<std::string> arguments = {self,
+                                          "--gtest_filter=CurrencyManagerLaunch.secondLaunch"};
     std::vector<std::string> environment = {
         "TALLYRA_TEST_SHARED_CONFIG=" + std::string(std::getenv("XDG_CONFIG_HOME")),
         "TALLYRA_TEST_SECOND_LAUNCH=1",
@@ -401,19 +402,29 @@ TEST_F(CurrencyManagerTest, theStoredCopyOutlivesTheProcess) {
     EXPECT_THAT(printed.str(), testing::ContainsRegex("\nError: [^\n]+\n"));
 }
 
-// Runs only as the second launch of the test above.
-TEST(CurrencyManagerLaunch, secondLaunch) {
-    if (std::getenv("TALLYRA_TEST_SECOND_LAUNCH") == nullptr) {
-        GTEST_SKIP() << "runs as the child process of theStoredCopyOutlivesTheProcess";
+// The second launch of the test above. It exists only in the child process that the test starts,
+// so that a run of the tests neither runs nor skips it.
+class SecondLaunch : public testing::Test {
+  public:
+    void TestBody() override {
+        CurrencyManager& manager = CurrencyManager::shared();
+        ASSERT_TRUE(manager.dataset.get()->empty());  // nothing is read before the first refresh
+        manager.fetchCurrencies();
+        ASSERT_EQ(platform::MainQueue::runUntilIdle(30s), platform::MainQueue::RunOutcome::idle);
+        EXPECT_EQ(*manager.dataset.get(), goodListByName);
+        EXPECT_EQ(AlertManager::shared().message.get(), localized("Offline Mode Active"));
+        EXPECT_TRUE(AlertManager::shared().isShow.get());
     }
-    CurrencyManager& manager = CurrencyManager::shared();
-    ASSERT_TRUE(manager.dataset.get()->empty());  // nothing is read before the first refresh
-    manager.fetchCurrencies();
-    ASSERT_EQ(platform::MainQueue::runUntilIdle(30s), platform::MainQueue::RunOutcome::idle);
-    EXPECT_EQ(*manager.dataset.get(), goodListByName);
-    EXPECT_EQ(AlertManager::shared().message.get(), localized("Offline Mode Active"));
-    EXPECT_TRUE(AlertManager::shared().isShow.get());
-}
+};
+
+[[maybe_unused]] const bool secondLaunchRegistered = [] {
+    if (std::getenv("TALLYRA_TEST_SECOND_LAUNCH") == nullptr) {
+        return false;
+    }
+    testing::RegisterTest("CurrencyManagerLaunch", "secondLaunch", nullptr, nullptr, __FILE__,
+                          __LINE__, []() -> testing::Test* { return new SecondLaunch; });
+    return true;
+}();
 
 }  // namespace
 }  // namespace tallyra

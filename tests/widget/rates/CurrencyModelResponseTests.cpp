@@ -89,6 +89,32 @@ TEST(CurrencyModelResponse, absentNullAndRepeatedMembersReadAsTheseRecords) {
     }
 }
 
+// `levels` arrays, each inside the one before.
+std::string nested(std::size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+
+TEST(CurrencyModelResponse, membersThatNoFieldReadsMayNestAThousandLevelsDeep) {
+    // The root object, "data" and its element are levels too.
+    const std::vector<std::string> bodies = {
+        R"({"meta": )" + nested(999) + R"(, "data": [{"id": "euro", "symbol": "EUR"}]})",
+        R"({"data": [{"id": "euro", "symbol": "EUR", "meta": )" + nested(997) + "}]}",
+    };
+    for (const std::string& body : bodies) {
+        const auto response = decode(body);
+        ASSERT_TRUE(response) << response.error().description();
+        EXPECT_EQ(response.value().data, (std::vector<CurrencyModel>{{"Euro", "EUR", 1.0}}));
+    }
+}
+
+TEST(CurrencyModelResponse, aTextNestedDeeperThanAThousandLevelsIsRefused) {
+    const auto response = decode(R"({"meta": )" + nested(1000) + R"(, "data": []})");
+    ASSERT_FALSE(response);
+    EXPECT_EQ(response.error().kind, DecodingError::Kind::dataCorrupted);
+    EXPECT_EQ(response.error().description(),
+              "dataCorrupted: The given data was not valid JSON: too deep.");
+}
+
 TEST(CurrencyModelResponse, emptyArrayIsASuccess) {
     const auto response = decode(R"({"data": []})");
     ASSERT_TRUE(response);

@@ -215,6 +215,8 @@ class CountingServer {
             ++requests_;
             response.set_content("{}", "application/json");
         };
+        // One request per connection: no idle connection holds the server up when it stops.
+        server_.set_keep_alive_max_count(1);
         server_.Get(".*", count);
         server_.Post(".*", count);
         port_ = server_.bind_to_any_port("127.0.0.1");

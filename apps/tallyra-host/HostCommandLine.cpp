@@ -242,13 +242,10 @@ std::string HostCommandLine::helpText(std::optional<Command> command) {
                    "                          (default both)\n" +
                    currencyOptions +
                    "  --out DIR               the folder of the files (default out)\n"
-                   "  --settle SECONDS        the longest wait for refreshes in flight to land, "
-                   "before\n"
-                   "                          the currencies are resolved (default 65; a request "
-                   "to\n"
-                   "                          the service gives up after 60) and before exit (then "
-                   "at\n"
-                   "                          most 5)\n";
+                   "  --settle SECONDS        the longest wait for refreshes in flight to land,\n"
+                   "                          before the currencies are resolved (default 65; a\n"
+                   "                          request to the service gives up after 60) and\n"
+                   "                          before exit (then at most 5)\n";
         case Command::help:
             break;
     }

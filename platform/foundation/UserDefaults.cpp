@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
+
+#include "platform/foundation/FileReplacement.h"
 
 namespace platform {
 namespace {
@@ -95,21 +98,6 @@ bool createFolder(const std::filesystem::path& folder, int& error) {
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         error = ENOTDIR;
         return false;
-    }
-    return true;
-}
-
-bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
     }
     return true;
 }
@@ -407,7 +395,10 @@ bool UserDefaults::write() {
     bool done = static_cast<bool>(fd);
     if (done) {
         step = "write";
-        done = writeAll(fd.get(), *bytes);
+        // A failed write leaves its error number in errno.
+        done = !platform::writeAll(
+            fd.get(),
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     }
     if (done) {
         step = "flush";

@@ -34,10 +34,10 @@ int main(int argc, char** argv) {
     // so that nothing is left behind, whatever a test forgot or a killed child could not remove.
     const std::filesystem::path folder = pattern;
     std::error_code error;
-    std::filesystem::create_directory(folder / "config", error);
-    std::filesystem::create_directory(folder / "tmp", error);
-    if (error) {
-        return 1;
+    for (const char* part : {"config", "tmp"}) {
+        if (!std::filesystem::create_directory(folder / part, error)) {
+            return 1;
+        }
     }
     ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     ::setenv("TMPDIR", (folder / "tmp").c_str(), 1);

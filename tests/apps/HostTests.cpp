@@ -15,13 +15,11 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/foundation/JsonCoding.h"
 #include "tests/apps/RatesServerProcess.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PngSize.h"
 #include "tests/support/TestHttpsServer.h"
-#include "widget/RoundUtils.h"
-#include "widget/rates/CurrencyModelResponse.h"
 
 namespace {
 
@@ -31,20 +29,6 @@ using testsupport::RatesServerProcess;
 
 std::filesystem::path sampleData() {
     return std::filesystem::path(TALLYRA_TEST_RESOURCES_DIR) / "sample-rates.json";
-}
-
-// The price that the sample data gives a code.
-double samplePrice(const std::string& symbol) {
-    auto answer = platform::decodeJsonBytes<tallyra::CurrencyModelResponse>(
-        testsupport::fileContents(sampleData()));
-    EXPECT_TRUE(answer);
-    for (const auto& record : answer.value().data) {
-        if (record.symbol == symbol) {
-            return record.price;
-        }
-    }
-    ADD_FAILURE() << symbol << " is not in the sample data";
-    return 0;
 }
 
 class Host : public testing::Test {
@@ -139,19 +123,18 @@ std::vector<std::string> oneNoneTwoInto(const std::filesystem::path& json) {
     return arguments;
 }
 
+// The sample data prices USD at 1, EUR at 0.925 and JPY at 150 units per US dollar.
 void expectRatesOfUsdEurJpy(const boost::json::object& entry) {
     const auto& rows = entry.at("conversionRates").as_array();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(entry.at("visibleRates"), boost::json::parse(R"(["EUR","JPY"])"));
     EXPECT_EQ(entry.at("layout"), "list");
-    const double eur = samplePrice("EUR") / samplePrice("USD");
-    const double jpy = samplePrice("JPY") / samplePrice("USD");
-    EXPECT_DOUBLE_EQ(rows[0].at("rate").to_number<double>(), eur);
-    EXPECT_EQ(rows[0].at("rateText"), tallyra::RoundUtils::formatNumber(eur).c_str());
+    EXPECT_EQ(rows[0].at("rate").to_number<double>(), 0.925);
+    EXPECT_EQ(rows[0].at("rateText"), "0.925");
     EXPECT_EQ(rows[1].at("symbol"), "NONE");
     EXPECT_EQ(rows[1].at("rate").to_number<double>(), 0.0);
-    EXPECT_DOUBLE_EQ(rows[2].at("rate").to_number<double>(), jpy);
-    EXPECT_EQ(rows[2].at("rateText"), tallyra::RoundUtils::formatNumber(jpy).c_str());
+    EXPECT_EQ(rows[2].at("rate").to_number<double>(), 150.0);
+    EXPECT_EQ(rows[2].at("rateText"), "150");
     EXPECT_EQ(entry.at("configuration").at("targetCurrency2").at("id"), "NONE");
 }
 
@@ -227,17 +210,8 @@ TEST_F(Host, rendersTheFamilySizeAtTheChosenScale) {
     ASSERT_EQ(runHost({"placeholder", "--family", "medium", "--png", png.string(), "--scale", "2",
                        "--settle", "1"}),
               0);
-    const std::string bytes = testsupport::fileContents(png);
-    ASSERT_GT(bytes.size(), 24u);
-    EXPECT_EQ(bytes.substr(1, 3), "PNG");
-    auto be32 = [&](std::size_t at) {
-        return (static_cast<unsigned char>(bytes[at]) << 24) |
-               (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-               (static_cast<unsigned char>(bytes[at + 2]) << 8) |
-               static_cast<unsigned char>(bytes[at + 3]);
-    };
-    EXPECT_EQ(be32(16), 728u);  // 364 points
-    EXPECT_EQ(be32(20), 340u);  // 170 points
+    // 364 by 170 points.
+    EXPECT_EQ(testsupport::pngSize(testsupport::fileContents(png)), std::make_pair(728u, 340u));
 }
 
 struct UsageCase {

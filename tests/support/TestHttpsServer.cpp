@@ -1,8 +1,10 @@
 #include "tests/support/TestHttpsServer.h"
 
 #include <openssl/ssl.h>
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -110,6 +112,28 @@ void TestHttpsServer::dropConnection(const httplib::Request& request) {
     nowhere.sa_family = AF_UNSPEC;
     if (::connect(SSL_get_fd(request.ssl), &nowhere, sizeof nowhere) != 0) {
         ::shutdown(SSL_get_fd(request.ssl), SHUT_RDWR);
+    }
+}
+
+bool TestHttpsServer::waitUntilTheClientLeaves(const httplib::Request& request,
+                                               std::chrono::milliseconds limit) {
+    // The whole request has been read: whatever the socket shows now is the client's goodbye (its
+    // TLS close alert or the end of the stream).
+    pollfd connection{SSL_get_fd(request.ssl), POLLIN | POLLRDHUP, 0};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        const int ready = ::poll(&connection, 1, static_cast<int>(left.count()));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready == 0 || errno != EINTR) {
+            return false;
+        }
     }
 }
 

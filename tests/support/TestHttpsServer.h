@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
@@ -66,6 +67,10 @@ class TestHttpsServer {
     void resetConnection(std::string method, std::string path);
     // Drops the connection that carried `request` with a TCP reset, from inside a handler.
     static void dropConnection(const httplib::Request& request);
+    // From inside a handler: waits until the client closes the connection that carried `request`,
+    // as a client does once it has given up on the answer. True when it did within `limit`.
+    static bool waitUntilTheClientLeaves(const httplib::Request& request,
+                                         std::chrono::milliseconds limit);
     // Never answers: the handler waits until the server stops.
     void stall(std::string method, std::string path);
     // Holds the handler that calls it until the server stops, as `stall` does.

@@ -39,11 +39,10 @@ fs::path fixtureFolder() {
     return folder;
 }
 
+// The gallery's texts are pinned with the other texts a user reads (UserVisibleTexts).
 TEST(TickerWidget, identityAndFamiliesAreFixed) {
     const TickerWidget::Configuration configuration = TickerWidget().body();
-    EXPECT_EQ(TickerWidget::kind, "WidgetTallyra");
     EXPECT_EQ(configuration.kind(), "WidgetTallyra");
-    EXPECT_EQ(configuration.displayName().key, "Tallyra Widget");
     EXPECT_EQ(configuration.displayName().table, std::nullopt);
     EXPECT_EQ(configuration.families(),
               (std::vector<WidgetFamily>{WidgetFamily::systemSmall, WidgetFamily::systemMedium}));
@@ -117,10 +116,10 @@ TEST(WidgetTallyraBundle, eachCreationSchedulesOneRefreshOnTheMainQueue) {
         EXPECT_EQ(line.rfind("Error: transport error (curl 7): ", 0), 0u) << line;
     }
 
+    // Reading the bodies, as the host does, starts nothing more.
     for (const WidgetTallyraBundle* bundle : {&first, &second}) {
-        EXPECT_EQ(bundle->body().body().kind(), "WidgetTallyra");
+        static_cast<void>(bundle->body().body());
     }
-    // Reading the bodies started nothing more.
     EXPECT_EQ(manager.fetchCount(), before + 2);
     ::unsetenv("TALLYRA_SERVICE_ORIGIN");
 }

@@ -8,7 +8,10 @@ namespace platform::system {
 // Threads: main thread only. Windows share ownership of their root view controller.
 class ViewController {
   public:
-    virtual ~ViewController() = default;
+    // Pure, so that only the view layer's controllers are ever made.
+    virtual ~ViewController() = 0;
 };
+
+inline ViewController::~ViewController() = default;
 
 }  // namespace platform::system

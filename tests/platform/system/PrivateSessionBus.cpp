@@ -1,7 +1,7 @@
 #include "tests/platform/system/PrivateSessionBus.h"
 
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -45,6 +45,10 @@ const char* kindName(ui::ViewKind kind) {
             return "geometryReader";
         case ui::ViewKind::component:
             return "component";
+        case ui::ViewKind::scrollView:
+            return "scrollView";
+        case ui::ViewKind::pagedView:
+            return "pagedView";
     }
     return "unknown";
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Result.h"
 #include "platform/ui/CairoHandles.h"
 #include "platform/ui/ImageContent.h"
@@ -20,6 +21,10 @@ class BitmapImage final : public ImageContent {
     // A PNG file's bytes; an error that says why when they are not one.
     static Result<std::shared_ptr<const BitmapImage>, std::string> fromPng(std::string_view bytes,
                                                                            double scale = 1);
+    // The bundle's image of that name, drawn at three pixels per point; read once and kept. None
+    // when the bundle has no such image or it does not decode.
+    static std::shared_ptr<const BitmapImage> named(const platform::Bundle& bundle,
+                                                    std::string_view name);
     // A picture made from pixels that a decoder produced, 4 bytes a pixel in Cairo's
     // premultiplied ARGB32.
     static std::shared_ptr<const BitmapImage> fromSurface(CairoSurface surface, double scale = 1);

@@ -87,6 +87,13 @@ bool collect(const LaidOutView& view, Point canvasPoint, Inherited inherited,
     if (inherited.clip && !inside(*inherited.clip, local)) {
         return false;
     }
+    if (view.kind == ViewKind::scrollView || view.kind == ViewKind::pagedView) {
+        // What scrolled out of its frame cannot be touched.
+        inherited.clip = intersect(inherited.clip, view.contentFrame);
+        if (!inside(*inherited.clip, local)) {
+            return !own.empty() ? (path = std::move(own), true) : false;
+        }
+    }
     for (auto child = view.children.rbegin(); child != view.children.rend(); ++child) {
         std::vector<GestureTarget> inner;
         if (collect(*child, canvasPoint, inherited, inner)) {
@@ -138,6 +145,9 @@ void findText(const LaidOutView& view, Inherited inherited, TextSearch& search) 
             findText(behind, inherited, search);
         }
     }
+    if (view.kind == ViewKind::scrollView || view.kind == ViewKind::pagedView) {
+        inherited.clip = intersect(inherited.clip, view.contentFrame);
+    }
     for (const LaidOutView& child : view.children) {
         findText(child, inherited, search);
     }
@@ -178,6 +188,24 @@ std::vector<GestureTarget> gesturesAt(const LaidOutView& root, Point point) {
     std::vector<GestureTarget> path;
     collect(root, point, Inherited{}, path);
     return path;
+}
+
+std::function<void(double dx, double dy)> wheelTargetAt(const LaidOutView& root, Point point) {
+    std::function<void(double, double)> found;
+    std::function<void(const LaidOutView&)> visit = [&](const LaidOutView& view) {
+        if (view.leaving || view.presentationOpacity <= 0 || !inside(view.frame, point)) {
+            return;
+        }
+        const auto& scrolling = view.view.node().scrolling;
+        if (view.kind == ViewKind::scrollView && scrolling.onWheel) {
+            found = scrolling.onWheel;
+        }
+        for (const LaidOutView& child : view.children) {
+            visit(child);
+        }
+    };
+    visit(root);
+    return found;
 }
 
 std::optional<Point> centreOfText(const LaidOutView& root, std::string_view text,

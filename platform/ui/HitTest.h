@@ -4,6 +4,7 @@
 // clips, skipping everything under a disabled view or drawn at opacity 0. Pure functions over a
 // laid-out tree; call them on the thread that owns the tree.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ struct GestureTarget {
 // The gestures under `point`: those of the front-most view that has one there and those of every
 // view around it, the outermost first.
 std::vector<GestureTarget> gesturesAt(const LaidOutView& root, Point point);
+
+// What a wheel turned at `point` scrolls: the innermost scroll view under it (none when there is
+// none).
+std::function<void(double dx, double dy)> wheelTargetAt(const LaidOutView& root, Point point);
 
 // The centre of the first text drawn (front to back order does not matter: paint order) that reads
 // exactly `text` and can be seen: not at opacity 0, not clipped away entirely, inside the canvas.

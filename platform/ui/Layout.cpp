@@ -468,6 +468,16 @@ class Engine {
             case ViewKind::component:
                 // Resolved away before layout; an unresolved one shows nothing.
                 return {};
+            case ViewKind::pagedView:
+                return {proposal.width.value_or(kIdealShapeLength),
+                        proposal.height.value_or(kIdealShapeLength)};
+            case ViewKind::scrollView: {
+                // As long as it is offered along its axis; across, what is offered or what the
+                // content needs.
+                const Size content = scrollContentSize(node, proposal, traits);
+                return {proposal.width.value_or(content.width),
+                        proposal.height.value_or(content.height)};
+            }
             case ViewKind::hstack:
             case ViewKind::vstack:
             case ViewKind::zstack:
@@ -817,6 +827,48 @@ class Engine {
             }
             case ViewKind::component:
                 return;
+            case ViewKind::scrollView: {
+                if (node.children.empty()) {
+                    return;
+                }
+                const bool vertical = node.scrolling.axis == ViewNode::Scrolling::Axis::vertical;
+                const TextTraits traits = traitsOf(environment);
+                const Proposal offered = vertical ? Proposal{frame.width, std::nullopt}
+                                                  : Proposal{std::nullopt, frame.height};
+                const Size content = measure(node.children.front(), offered, traits, Axis::none);
+                const double room =
+                    vertical ? content.height - frame.height : content.width - frame.width;
+                const double offset = std::clamp(node.scrolling.offset, 0.0, std::max(0.0, room));
+                const double x =
+                    vertical ? frame.x + (frame.width - content.width) / 2 : frame.x - offset;
+                const double y =
+                    vertical ? frame.y - offset : frame.y + (frame.height - content.height) / 2;
+                out.children.push_back(
+                    place(node.children.front(), offered, x, y, environment, Axis::none));
+                if (node.scrolling.geometry) {
+                    *node.scrolling.geometry = {frame.size(), content};
+                }
+                return;
+            }
+            case ViewKind::pagedView: {
+                const Proposal offered{frame.width, frame.height};
+                const TextTraits traits = traitsOf(environment);
+                out.children.reserve(node.children.size());
+                for (std::size_t i = 0; i < node.children.size(); ++i) {
+                    const View& page = node.children[i];
+                    const Size size = measure(page, offered, traits, Axis::none);
+                    const double shift =
+                        (static_cast<double>(i) - node.scrolling.page) * frame.width +
+                        node.scrolling.pull;
+                    const auto [x, y] = aligned(frame, size, Alignment::center);
+                    out.children.push_back(
+                        place(page, offered, x + shift, y, environment, Axis::none));
+                }
+                if (node.scrolling.geometry) {
+                    *node.scrolling.geometry = {frame.size(), frame.size()};
+                }
+                return;
+            }
             case ViewKind::linearGradient:
                 if (node.gradient) {
                     for (const Gradient::Stop& stop : node.gradient->stops()) {
@@ -839,6 +891,16 @@ class Engine {
             return offered && std::isfinite(*offered) ? *offered : own;
         };
         return {length(proposal.width, natural.width), length(proposal.height, natural.height)};
+    }
+
+    Size scrollContentSize(const ViewNode& node, Proposal proposal, const TextTraits& traits) {
+        if (node.children.empty()) {
+            return {};
+        }
+        const bool vertical = node.scrolling.axis == ViewNode::Scrolling::Axis::vertical;
+        const Proposal offered = vertical ? Proposal{proposal.width, std::nullopt}
+                                          : Proposal{std::nullopt, proposal.height};
+        return measure(node.children.front(), offered, traits, Axis::none);
     }
 
     Proposal aspectChildProposal(const View& view, std::size_t layer,

@@ -124,6 +124,38 @@ void drawGradient(cairo_t* context, const LaidOutView& view) {
     cairo_fill(context);
 }
 
+// While a scroll view moves, a thin grey bar at its trailing edge (or bottom) shows which part of
+// the content is in view.
+void drawScrollIndicator(cairo_t* context, const LaidOutView& view) {
+    const auto& scrolling = view.view.node().scrolling;
+    if (view.kind != ViewKind::scrollView || !scrolling.showsIndicator || view.children.empty()) {
+        return;
+    }
+    const Rect& frame = view.contentFrame;
+    const Rect& content = view.children.front().frame;
+    const bool vertical = scrolling.axis == ViewNode::Scrolling::Axis::vertical;
+    const double length = vertical ? content.height : content.width;
+    const double room = vertical ? frame.height : frame.width;
+    if (length <= room + 0.5) {
+        return;
+    }
+    constexpr double kThickness = 3;
+    constexpr double kInset = 3;
+    const double shown = room / length;
+    const double start = vertical ? (frame.y - content.y) / length : (frame.x - content.x) / length;
+    const double track = room - 2 * kInset;
+    const double barLength = std::max(track * shown, 36.0);
+    const double barStart =
+        kInset + std::clamp(start, 0.0, 1.0) * (track - barLength) / std::max(1e-9, 1 - shown);
+    const Rect bar =
+        vertical
+            ? Rect{frame.maxX() - kInset - kThickness, frame.y + barStart, kThickness, barLength}
+            : Rect{frame.x + barStart, frame.maxY() - kInset - kThickness, barLength, kThickness};
+    appendShapePath(context, Shape::capsule(), bar);
+    cairo_set_source_rgba(context, 0, 0, 0, 0.35);
+    cairo_fill(context);
+}
+
 void drawContent(cairo_t* context, const LaidOutView& view) {
     const Rect& frame = view.contentFrame;
     switch (view.kind) {
@@ -179,6 +211,19 @@ void drawContent(cairo_t* context, const LaidOutView& view) {
             return;
         case ViewKind::component:
             return;
+        case ViewKind::scrollView:
+        case ViewKind::pagedView: {
+            cairo_save(context);
+            const Rect clip = snapped(context, frame);
+            cairo_rectangle(context, clip.x, clip.y, clip.width, clip.height);
+            cairo_clip(context);
+            for (const LaidOutView& child : view.children) {
+                drawView(context, child);
+            }
+            cairo_restore(context);
+            drawScrollIndicator(context, view);
+            return;
+        }
     }
 }
 
@@ -254,15 +299,22 @@ void drawLayers(cairo_t* context, const LaidOutView& view, std::size_t count) {
     }
     const LaidOutView::Layer& layer = view.layers[count - 1];
     switch (layer.modifier.kind()) {
-        case Modifier::Kind::background:
+        case Modifier::Kind::background: {
+            const bool inFront = layer.modifier.get<Modifier::Background>()->inFront;
+            if (inFront) {
+                drawLayers(context, view, count - 1);
+            }
             if (layer.color) {
                 fillRect(context, layer.painted, *layer.color);
             }
             for (const LaidOutView& behind : layer.background) {
                 drawView(context, behind);
             }
-            drawLayers(context, view, count - 1);
+            if (!inFront) {
+                drawLayers(context, view, count - 1);
+            }
             return;
+        }
         case Modifier::Kind::clipShape:
             cairo_save(context);
             appendSnappedShape(context, layer.modifier.get<Modifier::ClipShape>()->shape,

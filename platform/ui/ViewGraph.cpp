@@ -114,9 +114,12 @@ void ViewGraph::begin() {
 
 View ViewGraph::resolve(const View& root, const std::string& name,
                         const EnvironmentValues& environment,
-                        std::vector<PresentationRequest>& presentations, bool fresh) {
+                        std::vector<PresentationRequest>& presentations, bool fresh, bool forced) {
     Walk walk{presentations};
-    return resolveNode(root, name, environment, fresh, walk);
+    forced_ = forced;
+    View resolved = resolveNode(root, name, environment, fresh || forced, walk);
+    forced_ = false;
+    return resolved;
 }
 
 std::vector<std::function<void()>> ViewGraph::finish() {
@@ -205,7 +208,10 @@ View ViewGraph::resolveNode(const View& view, const std::string& identity,
         detail::Element& element = *slot;
         element.seen = pass_;
         const EnvironmentValues inside = environmentInside(node.modifiers, environment);
-        const bool evaluate = !element.evaluated || fresh || marked_.contains(id);
+        // A parent evaluated again hands its children new values; a child handed the very value
+        // it had is not evaluated for that.
+        const bool evaluate = !element.evaluated || marked_.contains(id) || forced_ ||
+                              (fresh && element.component != node.component);
         if (evaluate) {
             marked_.erase(id);
             element.component = node.component;

@@ -62,10 +62,10 @@ class ViewGraph {
     // Starts a pass of resolutions.
     void begin();
     // Resolves one root of the pass under the identity `name`; the sheets and covers that hold
-    // true are added to `presentations`. A `fresh` root is new or changed: its components are
-    // evaluated as if their parent had been.
+    // true are added to `presentations`. A `fresh` root is new: its components are evaluated as if
+    // their parent had been. A `forced` one is evaluated whole, for its environment changed.
     View resolve(const View& root, const std::string& name, const EnvironmentValues& environment,
-                 std::vector<PresentationRequest>& presentations, bool fresh);
+                 std::vector<PresentationRequest>& presentations, bool fresh, bool forced = false);
     // Ends the pass: drops what was not reached, and gives the actions to run.
     std::vector<std::function<void()>> finish();
 
@@ -84,6 +84,7 @@ class ViewGraph {
 
     View resolveNode(const View& view, const std::string& identity,
                      const EnvironmentValues& environment, bool fresh, Walk& walk);
+    bool forced_ = false;
     void mark(const std::string& identity);
 
     std::map<std::string, std::unique_ptr<detail::Element>> elements_;

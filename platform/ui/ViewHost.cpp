@@ -190,7 +190,7 @@ void ViewHost::resolve() {
     std::vector<ViewGraph::PresentationRequest> requests;
     const EnvironmentValues environment = rootEnvironment();
     // A changed root counts as a parent evaluated anew.
-    std::vector<View> trees{graph_.resolve(root_, "host", environment, requests, fresh)};
+    std::vector<View> trees{graph_.resolve(root_, "host", environment, requests, fresh, fresh)};
     // Those presented directly go over the tree's own; one whose content dismissed it is gone.
     std::vector<std::function<void()>> dismissed;
     std::erase_if(direct_, [&dismissed](const Direct& direct) {
@@ -510,8 +510,11 @@ void ViewHost::deliver(Point point, bool ending) {
     }
 }
 
-void ViewHost::scroll(Point, double, double) {
-    // Nothing scrolls yet.
+void ViewHost::scroll(Point point, double deltaX, double deltaY) {
+    requireMainThread("ViewHost::scroll");
+    if (const auto target = wheelTargetAt(frontLayer(), point)) {
+        target(deltaX, deltaY);
+    }
 }
 
 }  // namespace platform::ui

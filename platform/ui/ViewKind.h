@@ -26,6 +26,12 @@ enum class ViewKind {
     geometryReader,
     // A view with a body; the view graph stands its body in for it before layout.
     component,
+    // Shows part of its content, which is as long as it needs along the scroll axis, moved by the
+    // scroll offset and cut to its frame.
+    scrollView,
+    // Shows one of its pages at a time, each the size of its frame, side by side along the
+    // horizontal axis; cut to its frame.
+    pagedView,
 };
 
 }  // namespace platform::ui

@@ -65,6 +65,27 @@ struct ViewNode {
     // Geometry reader: the content it makes from the room it is given.
     std::function<View(const GeometryProxy&)> geometryContent;
 
+    // Scroll view and paged view: what they show and where; layout tells `geometry` the sizes it
+    // found, for the gestures to read.
+    struct Scrolling {
+        enum class Axis { vertical, horizontal };
+        struct Geometry {
+            Size viewport;
+            Size content;
+        };
+        Axis axis = Axis::vertical;
+        // How far the content is moved, in points; layout keeps it between the ends.
+        double offset = 0;
+        // The page shown, and how far the finger has pulled the pages sideways.
+        int page = 0;
+        double pull = 0;
+        bool showsIndicator = false;
+        std::shared_ptr<Geometry> geometry;
+        // A wheel's turn in points, down and to the trailing side.
+        std::function<void(double dx, double dy)> onWheel;
+    };
+    Scrolling scrolling;
+
     // Component: the value whose body stands for the view, and its type.
     std::shared_ptr<const Component> component;
     const std::type_info* componentType = nullptr;

@@ -29,6 +29,12 @@ platform::Result<std::string, platform::HttpError> address(std::string_view path
         parsed->has_query() || parsed->has_fragment()) {
         return buildFailure("the service origin \"" + origin + "\" is not a usable address");
     }
+    // Refused here rather than by the HTTP client later, on the main queue.
+    if (parsed->scheme_id() != boost::urls::scheme::https &&
+        parsed->scheme_id() != boost::urls::scheme::http) {
+        return buildFailure("the service origin \"" + origin +
+                            "\" is not a usable address: its scheme must be https or http");
+    }
     boost::urls::url base(*parsed);
     // serviceOrigin() has already dropped any trailing slashes.
     base.set_encoded_path(std::string(base.encoded_path()) + std::string(basePath));

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/apps/nuvkit-gallery/GalleryProcess.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
 
-using testsupport::ChildProcess;
 using testsupport::fileContents;
 
 struct Found {
@@ -74,9 +74,9 @@ std::vector<std::string> lines(const std::string& text) {
 TEST(GalleryTitleBar, aScriptClosesTheBarWithItsButtonAndBringsItBack) {
     const Scratch scratch;
     // First run: where the bar's buttons are drawn.
-    ChildProcess first(NUVKIT_GALLERY,
-                       {"render", "title-bar", "--tree", (scratch.folder / "start.json").string()});
-    ASSERT_EQ(first.waitForExit(), 0) << first.standardError();
+    const auto first = testsupport::runGallery(
+        {"render", "title-bar", "--tree", (scratch.folder / "start.json").string()});
+    ASSERT_EQ(first->waitForExit(), 0) << first->standardError();
     std::vector<Found> xmarks;
     for (const Found& found : treeOf(scratch.folder / "start.json")) {
         if (found.label == "xmark") {
@@ -98,11 +98,11 @@ TEST(GalleryTitleBar, aScriptClosesTheBarWithItsButtonAndBringsItBack) {
                << "tap-text Show title bar\n"
                << "wait 0.4\n";
     }
-    ChildProcess second(NUVKIT_GALLERY,
-                        {"render", "title-bar", "--script", (scratch.folder / "steps.txt").string(),
-                         "--tree", (scratch.folder / "end.json").string()});
-    ASSERT_EQ(second.waitForExit(), 0) << second.standardError();
-    EXPECT_EQ(lines(second.standardOutput()),
+    const auto second = testsupport::runGallery({"render", "title-bar", "--script",
+                                                 (scratch.folder / "steps.txt").string(), "--tree",
+                                                 (scratch.folder / "end.json").string()});
+    ASSERT_EQ(second->waitForExit(), 0) << second->standardError();
+    EXPECT_EQ(lines(second->standardOutput()),
               (std::vector<std::string>{"present cover", "dismiss cover", "present cover"}));
 
     // Dismissed, the gallery's page shows; presented again, the bar is back where it was.
@@ -129,11 +129,11 @@ TEST(GalleryTitleBar, aScriptThatTapsATextNobodyCanSeeFailsAndNamesTheLine) {
         // Under the cover: drawn, but covered.
         script << "wait 0\ntap-text Show title bar\n";
     }
-    ChildProcess gallery(NUVKIT_GALLERY, {"render", "title-bar", "--script",
-                                          (scratch.folder / "steps.txt").string()});
-    EXPECT_EQ(gallery.waitForExit(), 1);
+    const auto gallery = testsupport::runGallery(
+        {"render", "title-bar", "--script", (scratch.folder / "steps.txt").string()});
+    EXPECT_EQ(gallery->waitForExit(), 1);
     EXPECT_THAT(
-        gallery.standardError(),
+        gallery->standardError(),
         testing::HasSubstr("script line 2: no visible text reads exactly \"Show title bar\""));
 }
 

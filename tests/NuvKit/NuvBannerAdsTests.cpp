@@ -132,7 +132,8 @@ TEST_F(NuvBannerAdsTest, aFailureWritesOneLineAndLeavesTheStripInPlace) {
 }
 
 TEST_F(NuvBannerAdsTest, theRootViewControllerIsTheFirstWindowScenesOrLeftUnset) {
-    auto root = std::make_shared<sys::ViewController>();
+    struct PlainController : sys::ViewController {};
+    std::shared_ptr<sys::ViewController> root = std::make_shared<PlainController>();
     auto windowScene = std::make_shared<sys::WindowScene>();
     windowScene->addWindow(std::make_shared<sys::Window>(root));
     struct Case {

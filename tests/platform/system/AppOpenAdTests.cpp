@@ -38,6 +38,9 @@ struct RecordingController : ViewController {
     }
 };
 
+// A controller that presents nothing, as most controllers do.
+struct PlainController : ViewController {};
+
 // What an ad's delegate heard, in order: "dismissed", or "failed" and the error's code.
 struct HeardDelegate : FullScreenContentDelegate {
     std::vector<std::string> heard;
@@ -165,7 +168,7 @@ TEST_F(AppOpenAdTest, aPresentationEndsInOneDelegateCallAfterPresentReturns) {
         if (c.root == Root::recording) {
             root = recording;
         } else if (c.root == Root::cannotPresent) {
-            root = std::make_shared<ViewController>();
+            root = std::make_shared<PlainController>();
         }
         for (int i = 0; i < c.presents; ++i) {
             ad->present(root);

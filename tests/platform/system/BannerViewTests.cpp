@@ -151,7 +151,8 @@ TEST_F(BannerViewTest, theRootViewControllerIsHeldWeaklyAndKnownToBeSetEvenToNon
     banner->setRootViewController({});
     EXPECT_TRUE(banner->hasRootViewController());
     EXPECT_EQ(banner->rootViewController(), nullptr);
-    auto controller = std::make_shared<ViewController>();
+    struct PlainController : ViewController {};
+    std::shared_ptr<ViewController> controller = std::make_shared<PlainController>();
     banner->setRootViewController(controller);
     EXPECT_EQ(banner->rootViewController(), controller);
     controller.reset();

@@ -91,9 +91,13 @@ void drawText(cairo_t* context, const LaidOutView& view) {
     pango_cairo_update_context(context, pango.get());
     TextMeasurer::configure(pango.get());
     PangoLayoutHandle layout = TextMeasurer::makeLayout(pango.get(), text.setting);
-    // A setting without a width lines up its lines within its widest line, which is the frame's
-    // width.
-    cairo_move_to(context, view.contentFrame.x, view.contentFrame.y);
+    // The frame is as wide as the widest line. A setting with a width lines its lines up within
+    // that width, which may be wider: the widest line's offset is taken off, so that the lines
+    // line up within the frame.
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout.get(), nullptr, &logical);
+    cairo_move_to(context, view.contentFrame.x - static_cast<double>(logical.x) / PANGO_SCALE,
+                  view.contentFrame.y);
     setSource(context, text.color);
     pango_cairo_show_layout(context, layout.get());
     cairo_new_path(context);

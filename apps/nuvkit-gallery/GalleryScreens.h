@@ -31,5 +31,9 @@ std::vector<std::string> galleryScreenNames();
 
 platform::ui::View paletteScreen(GalleryContext& context);
 platform::ui::View titleBarScreen(GalleryContext& context);
+platform::ui::View permissionLocationScreen(GalleryContext& context);
+platform::ui::View permissionLocalNetworkScreen(GalleryContext& context);
+platform::ui::View bannerScreen(GalleryContext& context);
+platform::ui::View appOpenAdScreen(GalleryContext& context);
 
 }  // namespace nuvkit::gallery

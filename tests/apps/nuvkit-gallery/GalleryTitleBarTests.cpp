@@ -11,65 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/apps/nuvkit-gallery/GalleryOutput.h"
 #include "tests/apps/nuvkit-gallery/GalleryProcess.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
 
-using testsupport::fileContents;
-
-struct Found {
-    std::string label;
-    double x;
-    double y;
-    bool hidden;
-};
-
-// Every text and symbol of a tree, with the centre of its frame.
-void collect(const boost::json::object& node, std::vector<Found>& found) {
-    const char* key = node.contains("text") ? "text" : node.contains("symbol") ? "symbol" : nullptr;
-    if (key != nullptr) {
-        const auto& frame = node.at("frame").as_array();
-        found.push_back({std::string(node.at(key).as_string()),
-                         frame[0].to_number<double>() + frame[2].to_number<double>() / 2,
-                         frame[1].to_number<double>() + frame[3].to_number<double>() / 2,
-                         node.contains("hidden")});
-    }
-    for (const char* list : {"background", "children"}) {
-        if (node.contains(list)) {
-            for (const auto& child : node.at(list).as_array()) {
-                collect(child.as_object(), found);
-            }
-        }
-    }
-}
-
-std::vector<Found> treeOf(const std::filesystem::path& file) {
-    std::vector<Found> found;
-    collect(boost::json::parse(fileContents(file)).as_object(), found);
-    return found;
-}
-
-// A folder of the test's own, gone with it, also when the test fails.
-struct Scratch {
-    Scratch() : folder(testsupport::makeTemporaryFolder("gallery-test")) {}
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::filesystem::path folder;
-};
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        out.push_back(line);
-    }
-    return out;
-}
+using testsupport::Found;
+using testsupport::lines;
+using testsupport::Scratch;
+using testsupport::treeOf;
 
 TEST(GalleryTitleBar, aScriptClosesTheBarWithItsButtonAndBringsItBack) {
     const Scratch scratch;

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "platform/dispatch/MainQueue.h"
-#include "platform/foundation/JsonCoding.h"
 #include "platform/http/HttpClient.h"
+#include "platform/system/AdAnswer.h"
 #include "platform/ui/BitmapImage.h"
 
 namespace platform::system {
@@ -20,10 +20,6 @@ namespace {
 constexpr auto kTimeout = std::chrono::seconds(30);
 
 using Completion = AdBackend::LoadCompletion;
-
-AdError invalidResponse(std::string why) {
-    return {AdError::Code::receivedInvalidResponse, std::move(why)};
-}
 
 // The origin without a trailing slash, or why it is not one.
 Result<std::string, AdError> checkedOrigin(const std::optional<std::string>& given) {
@@ -79,44 +75,6 @@ Result<HttpResponse, AdError> answerOf(Result<HttpResponse, HttpError> outcome,
     return response;
 }
 
-// The text member `key`, or none when it is absent or not a text.
-std::optional<std::string> textMember(const boost::json::object& object, std::string_view key) {
-    const boost::json::value* member = object.if_contains(key);
-    if (member == nullptr || !member->is_string()) {
-        return std::nullopt;
-    }
-    return std::string(member->get_string());
-}
-
-// The ad described by the service's answer, its picture still to fetch: the content without the
-// image, and the picture's path.
-Result<std::pair<AdContent, std::string>, AdError> describedAd(const HttpResponse& response) {
-    auto parsed = parseJson(response.body);
-    if (!parsed || !parsed.value().is_object()) {
-        return invalidResponse("The ad service's answer is not a JSON object.");
-    }
-    const boost::json::object& object = parsed.value().get_object();
-    AdContent content;
-    std::optional<std::string> image;
-    for (const auto& [key, target] :
-         {std::pair<std::string_view, std::string*>{"id", &content.identifier},
-          {"headline", &content.headline}}) {
-        std::optional<std::string> text = textMember(object, key);
-        if (!text) {
-            return invalidResponse("The ad service's answer has no text \"" + std::string(key) +
-                                   "\".");
-        }
-        *target = std::move(*text);
-    }
-    content.body = textMember(object, "body").value_or("");
-    image = textMember(object, "image");
-    if (!image || !image->starts_with('/') || image->starts_with("//")) {
-        return invalidResponse(
-            "The ad service's answer has no picture path \"image\" on the service.");
-    }
-    return std::pair{std::move(content), std::move(*image)};
-}
-
 void fetchPicture(std::string origin, AdContent content, const std::string& path,
                   Completion completion) {
     HttpClient::shared().send(
@@ -130,8 +88,8 @@ void fetchPicture(std::string origin, AdContent content, const std::string& path
             }
             auto picture = platform::ui::BitmapImage::fromPng(answer.value().body);
             if (!picture) {
-                completion(
-                    invalidResponse("The ad's picture is not a PNG image: " + picture.error()));
+                completion(AdError{AdError::Code::receivedInvalidResponse,
+                                   "The ad's picture is not a PNG image: " + picture.error()});
                 return;
             }
             content.image = std::move(picture).value();
@@ -176,13 +134,16 @@ void DesktopAdBackend::load(Format format, const std::string& adUnitID, const Ad
                                    "The ad service has no ad for this ad unit now."});
                 return;
             }
-            auto described = describedAd(answer.value());
+            auto described = AdAnswer::decode(answer.value().body);
             if (!described) {
                 completion(std::move(described).error());
                 return;
             }
-            auto [content, path] = std::move(described).value();
-            fetchPicture(std::move(origin), std::move(content), path, std::move(completion));
+            AdAnswer ad = std::move(described).value();
+            fetchPicture(
+                std::move(origin),
+                {std::move(ad.identifier), std::move(ad.headline), std::move(ad.body), nullptr},
+                ad.imagePath, std::move(completion));
         });
 }
 

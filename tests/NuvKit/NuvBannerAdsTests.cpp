@@ -14,6 +14,7 @@
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/Views.h"
 #include "tests/NuvKit/ScriptedAdsFixture.h"
+#include "tests/platform/ui/BluePicture.h"
 
 namespace NuvKit {
 namespace {
@@ -22,9 +23,7 @@ namespace sys = platform::system;
 namespace ui = platform::ui;
 
 std::shared_ptr<const ui::ImageContent> picture() {
-    const auto drawn = ui::Renderer::render(ui::color(ui::Color::blue()), {32, 5}, {}, 1);
-    const auto png = drawn.value().pngBytes().value();
-    return ui::BitmapImage::fromPng(std::string(png.begin(), png.end())).value();
+    return testsupport::bluePicture({32, 5});
 }
 
 class NuvBannerAdsTest : public ScriptedAdsFixture {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,7 @@ TEST_F(PermissionViewTest, textsAreLookedUpAndAMissingTranslationShowsTheEnglish
     testsupport::writeCatalog(root / "PermissionFixture/en/LC_MESSAGES/Localizable.mo",
                               {{"Location Access Required", "Standortzugriff erforderlich"},
                                {"Open Settings", "Einstellungen öffnen"}});
+    std::ofstream(root / "PermissionFixture/colors.json") << R"({"main": "#F3F5F9"})";
     ::setenv("TALLYRA_RESOURCES", root.c_str(), 1);
     platform::Bundle::setMainName("PermissionFixture");
 

@@ -16,6 +16,7 @@
 #include "platform/ui/ViewRepresentable.h"
 #include "platform/ui/Views.h"
 #include "tests/platform/dispatch/MainQueueFixture.h"
+#include "tests/platform/ui/BluePicture.h"
 
 namespace platform::system {
 namespace {
@@ -35,9 +36,7 @@ struct HeardBannerDelegate : BannerViewDelegate {
 };
 
 std::shared_ptr<const ui::ImageContent> picture() {
-    const auto drawn = ui::Renderer::render(ui::color(ui::Color::blue()), {64, 10}, {}, 1);
-    const auto png = drawn.value().pngBytes().value();
-    return ui::BitmapImage::fromPng(std::string(png.begin(), png.end())).value();
+    return testsupport::bluePicture({64, 10});
 }
 
 class BannerViewTest : public MainQueueFixture {

@@ -14,6 +14,7 @@
 #include "platform/ui/BitmapImage.h"
 #include "platform/ui/Views.h"
 #include "tests/platform/dispatch/MainQueueFixture.h"
+#include "tests/platform/ui/BluePicture.h"
 #include "tests/support/TestHttpsServer.h"
 
 namespace platform::system {
@@ -22,12 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using testsupport::TestHttpsServer;
 namespace ui = platform::ui;
-
-std::string pngOf(ui::Size size) {
-    const auto drawn = ui::Renderer::render(ui::color(ui::Color::blue()), size, {}, 1);
-    const auto png = drawn.value().pngBytes().value();
-    return std::string(png.begin(), png.end());
-}
 
 const std::string kAd =
     R"({"id": "house-7", "headline": "Tallyra Pro", "body": "Rates without ads",)"
@@ -60,7 +55,7 @@ TEST_F(DesktopAdBackendTest, anAdIsItsAnswerWithItsPictureDecoded) {
                       unitSeen = request.get_param_value("adUnitID");
                       response.set_content(kAd, "application/json");
                   });
-    server.answer("GET", "/v1/images/pro.png", 200, pngOf({64, 10}), "image/png");
+    server.answer("GET", "/v1/images/pro.png", 200, testsupport::bluePng({64, 10}), "image/png");
     DesktopAdBackend backend(server.origin() + "/");
     const auto loaded = load(backend, AdBackend::Format::banner, "ca-app-pub-1/ban ner&x");
     ASSERT_TRUE(loaded.ok()) << loaded.error().localizedDescription;
@@ -83,7 +78,7 @@ TEST_F(DesktopAdBackendTest, everyWayTheServiceFailsIsAnErrorOfItsKind) {
         AdError::Code code;
         std::string mentions;
     };
-    const std::string png = pngOf({4, 4});
+    const std::string png = testsupport::bluePng({4, 4});
     const Case cases[] = {
         {"no fill", 204, "", 200, png, AdError::Code::noFill, "no ad"},
         {"error status", 503, R"({"error": "busy"})", 200, png, AdError::Code::serverError,

@@ -40,7 +40,8 @@ struct KeypadHost : ui::Component {
                 showing.set(false);
                 return;
             }
-            typed.set(name == "AC" ? std::string() : typed.get() + " " + name);
+            typed.set(name == "AC" ? std::string()
+                                   : typed.get() + (typed.get().empty() ? "" : " ") + name);
         };
         return ui::vstack(
                    ui::Alignment::center, 0,

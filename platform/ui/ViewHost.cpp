@@ -351,6 +351,15 @@ const LaidOutView& ViewHost::frontLayer() {
     return drawn;
 }
 
+Result<const Image*, RenderError> ViewHost::drawFrame() {
+    auto drawn =
+        Renderer::renderInto(presentedTree(), configuration_.size, configuration_.scale, frame_);
+    if (!drawn) {
+        return drawn.error();
+    }
+    return static_cast<const Image*>(drawn.value());
+}
+
 Result<Image, RenderError> ViewHost::render() {
     return Renderer::render(presentedTree(), configuration_.size, configuration_.scale);
 }

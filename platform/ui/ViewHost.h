@@ -69,6 +69,8 @@ class ViewHost {
     // The part of it that takes input: the topmost presentation, else the root.
     const LaidOutView& frontLayer();
     Result<Image, RenderError> render();
+    // The same into the host's own image, kept from frame to frame; valid until the next frame.
+    Result<const Image*, RenderError> drawFrame();
 
     // A finger goes down, moves, lifts; a wheel turns (in points, positive down and to the
     // trailing side).
@@ -152,6 +154,7 @@ class ViewHost {
     bool committed_ = false;
     LaidOutView drawn_;
     std::optional<double> drawnAt_;
+    std::optional<Image> frame_;
     std::unique_ptr<Touch> touchState_;
     // Lets a posted frame learn whether its host is still there.
     std::shared_ptr<ViewHost*> alive_;

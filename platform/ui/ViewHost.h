@@ -132,6 +132,7 @@ class ViewHost {
     Rect presentationFrame(PresentationStyle style) const;
     EdgeInsets presentationInsets(PresentationStyle style) const;
     void deliver(Point point, bool ending);
+    void showPressed(std::optional<std::string> identity);
 
     View root_;
     Configuration configuration_;
@@ -156,6 +157,8 @@ class ViewHost {
     std::optional<double> drawnAt_;
     std::optional<Image> frame_;
     std::unique_ptr<Touch> touchState_;
+    // The button that a finger holds, drawn dimmed as the platform's buttons are while pressed.
+    std::optional<std::string> pressedButton_;
     // Lets a posted frame learn whether its host is still there.
     std::shared_ptr<ViewHost*> alive_;
 };

@@ -10,6 +10,8 @@ const std::vector<GalleryScreen>& galleryScreens() {
         {"permission-local-network", permissionLocalNetworkScreen},
         {"banner", bannerScreen},
         {"app-open-ad", appOpenAdScreen},
+        {"keypad", keypadScreen},
+        {"onboarding", onboardingScreen},
     };
     return screens;
 }

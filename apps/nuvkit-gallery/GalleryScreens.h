@@ -35,5 +35,7 @@ platform::ui::View permissionLocationScreen(GalleryContext& context);
 platform::ui::View permissionLocalNetworkScreen(GalleryContext& context);
 platform::ui::View bannerScreen(GalleryContext& context);
 platform::ui::View appOpenAdScreen(GalleryContext& context);
+platform::ui::View keypadScreen(GalleryContext& context);
+platform::ui::View onboardingScreen(GalleryContext& context);
 
 }  // namespace nuvkit::gallery

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/foundation/Text.h"
+
 namespace tallyra::host {
 
 namespace {
@@ -26,15 +28,6 @@ std::string nameOf(Command command) {
         }
     }
     return "help";
-}
-
-std::optional<double> parseNumber(const std::string& text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 // Whether two paths name one file as far as their text tells (no links followed).
@@ -144,13 +137,13 @@ std::variant<HostCommandLine, UsageError> HostCommandLine::parse(
         } else if (option == "--json") {
             line.jsonPath = value;
         } else if (option == "--scale") {
-            const auto scale = parseNumber(value);
+            const auto scale = platform::Text::decimalNumber(value);
             if (!scale || *scale <= 0 || *scale > 10) {
                 return UsageError{"--scale needs a number above 0 and at most 10, such as 3"};
             }
             line.scale = *scale;
         } else if (option == "--settle") {
-            const auto seconds = parseNumber(value);
+            const auto seconds = platform::Text::decimalNumber(value);
             if (!seconds || *seconds < 0) {
                 return UsageError{"--settle needs a number of seconds, such as 65"};
             }

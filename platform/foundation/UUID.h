@@ -3,10 +3,10 @@
 // A universally unique identifier: 128 random bits (version 4), written as the usual 36-character
 // text in upper case. Making one is safe on any thread.
 
+#include <algorithm>
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid.hpp>
 #include <boost/uuid/uuid_io.hpp>
-#include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <string>

@@ -32,24 +32,20 @@ View identified(const View& view, const std::string& identity) {
     return View(std::move(node));
 }
 
-void offsetTree(LaidOutView& view, double dx, double dy) {
-    auto move = [dx, dy](Rect& rect) {
-        rect.x += dx;
-        rect.y += dy;
-    };
-    move(view.contentFrame);
-    move(view.frame);
-    for (LaidOutView::Layer& layer : view.layers) {
-        move(layer.inner);
-        move(layer.outer);
-        move(layer.painted);
-        for (LaidOutView& behind : layer.background) {
-            offsetTree(behind, dx, dy);
-        }
+// How much of a pressed button's label shows.
+constexpr double kPressedOpacity = 0.3;
+
+bool dimPressed(LaidOutView& view, const std::string& identity) {
+    if (view.view.node().identity == identity) {
+        view.presentationOpacity *= kPressedOpacity;
+        return true;
     }
     for (LaidOutView& child : view.children) {
-        offsetTree(child, dx, dy);
+        if (dimPressed(child, identity)) {
+            return true;
+        }
     }
+    return false;
 }
 
 double distance(Point a, Point b) {
@@ -344,7 +340,7 @@ void ViewHost::layOut() {
         }
         card = card.transition(Transition::move(Edge::bottom).animation(passage));
         LaidOutView laid = layoutView(identified(card, "card:" + key), frame.size(), inside);
-        offsetTree(laid, frame.x, frame.y);
+        laid.offsetBy(frame.x, frame.y);
         composed.children.push_back(std::move(laid));
     }
     composed_ = std::move(composed);
@@ -356,6 +352,9 @@ const LaidOutView& ViewHost::presentedTree() {
     if (!drawnAt_ || *drawnAt_ != now) {
         drawn_ = animator_.sample(now);
         drawnAt_ = now;
+        if (pressedButton_) {
+            dimPressed(drawn_, *pressedButton_);
+        }
     }
     return drawn_;
 }
@@ -369,6 +368,15 @@ const LaidOutView& ViewHost::frontLayer() {
         }
     }
     return drawn;
+}
+
+Result<const Image*, RenderError> ViewHost::drawFrame() {
+    auto drawn =
+        Renderer::renderInto(presentedTree(), configuration_.size, configuration_.scale, frame_);
+    if (!drawn) {
+        return drawn.error();
+    }
+    return static_cast<const Image*>(drawn.value());
 }
 
 Result<Image, RenderError> ViewHost::render() {
@@ -438,6 +446,18 @@ void ViewHost::release(Point point) {
 
 void ViewHost::cancelTouch() {
     touchState_.reset();
+    showPressed(std::nullopt);
+}
+
+void ViewHost::showPressed(std::optional<std::string> identity) {
+    if (identity == pressedButton_) {
+        return;
+    }
+    pressedButton_ = std::move(identity);
+    drawnAt_.reset();
+    if (onNeedsDisplay) {
+        onNeedsDisplay();
+    }
 }
 
 void ViewHost::deliver(Point point, bool ending) {
@@ -505,6 +525,10 @@ void ViewHost::deliver(Point point, bool ending) {
             }
         }
     }
+    const bool holdsButton = !ending && touch.tap && touch.tapValid &&
+                             touch.tap->kind == GestureTarget::Kind::button &&
+                             touch.tap->contains(point);
+    showPressed(holdsButton ? std::optional<std::string>(touch.tap->identity) : std::nullopt);
     for (const auto& call : calls) {
         call();
     }

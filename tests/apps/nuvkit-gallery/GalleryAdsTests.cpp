@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "tests/apps/AdServerProcess.h"
-#include "tests/apps/nuvkit-gallery/GalleryOutput.h"
 #include "tests/apps/nuvkit-gallery/GalleryProcess.h"
 
 namespace {
 
-using testsupport::lines;
 using testsupport::Scratch;
 
 class GalleryAdsTest : public testing::Test {
@@ -50,10 +48,10 @@ TEST_F(GalleryAdsTest, theAppOpenAdArrivesComesUpAndItsCloseButtonEndsItAndLoads
     // The cover comes up from the bottom: a second wait lets it arrive before the tap.
     const auto gallery = run("app-open-ad", "wait 1\nwait 1\ntap-text Close\nwait 1\n", origin);
     ASSERT_EQ(gallery->waitForExit(), 0) << gallery->standardError();
-    EXPECT_EQ(lines(gallery->standardOutput()),
+    EXPECT_EQ(testsupport::linesOf(gallery->standardOutput()),
               (std::vector<std::string>{"Ad is ready", "present ad", "dismiss ad", "Ad is ready"}));
     // The first load and the one after the dismissal.
-    const auto logged = lines(service->standardError());
+    const auto logged = testsupport::linesOf(service->standardError());
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "GET /v1/ads/app-open 200"), 2)
         << service->standardError();
 }
@@ -63,11 +61,8 @@ TEST_F(GalleryAdsTest, theBannerShowsTheServicesBannerAtTheBottomAcrossTheWidth)
     const auto gallery = run("banner", "wait 1\n", origin, {"--tree", tree.string()});
     ASSERT_EQ(gallery->waitForExit(), 0) << gallery->standardError();
     EXPECT_EQ(gallery->standardOutput(), "");
-    const auto found = testsupport::treeOf(tree);
-    const auto banner = std::find_if(found.begin(), found.end(), [](const testsupport::Found& f) {
-        return f.label == "house-banner";
-    });
-    ASSERT_NE(banner, found.end());
+    const auto banner = testsupport::visibleLabel(testsupport::drawnLabels(tree), "house-banner");
+    ASSERT_TRUE(banner);
     // Centred across the 390-point screen, right above the bottom safe area (844 - 34 - 25).
     EXPECT_DOUBLE_EQ(banner->x, 195);
     EXPECT_DOUBLE_EQ(banner->y, 785);
@@ -78,7 +73,7 @@ TEST_F(GalleryAdsTest, withTheServiceStoppedTheBannerWritesTheFailureLine) {
     ASSERT_EQ(service->waitForExit(), 0) << service->standardError();
     const auto gallery = run("banner", "wait 1\n", origin);
     ASSERT_EQ(gallery->waitForExit(), 0) << gallery->standardError();
-    const auto printed = lines(gallery->standardOutput());
+    const auto printed = testsupport::linesOf(gallery->standardOutput());
     ASSERT_EQ(printed.size(), 1u) << gallery->standardOutput();
     EXPECT_THAT(printed[0], testing::StartsWith("Error when receiving ads: The ad service at " +
                                                 origin + " cannot be reached: "));
@@ -87,7 +82,7 @@ TEST_F(GalleryAdsTest, withTheServiceStoppedTheBannerWritesTheFailureLine) {
 TEST_F(GalleryAdsTest, withoutAnAdServiceNamedNoAdComesAndTheBannerSaysWhatToSet) {
     const auto banner = run("banner", "wait 1\n", "");
     ASSERT_EQ(banner->waitForExit(), 0) << banner->standardError();
-    EXPECT_EQ(lines(banner->standardOutput()),
+    EXPECT_EQ(testsupport::linesOf(banner->standardOutput()),
               std::vector<std::string>{"Error when receiving ads: No ad service to load ads "
                                        "from: set NUVKIT_AD_ORIGIN to its origin, such as "
                                        "https://127.0.0.1:8444."});

@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/apps/nuvkit-gallery/GalleryOutput.h"
 #include "tests/apps/nuvkit-gallery/GalleryProcess.h"
 
 namespace {
 
-using testsupport::lines;
 using testsupport::Scratch;
 
 TEST(GalleryPermissions, activatingChecksLocationThenTheLocalNetworkAndTheButtonOpensSettings) {
@@ -32,15 +30,11 @@ TEST(GalleryPermissions, activatingChecksLocationThenTheLocalNetworkAndTheButton
              "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent/system-bus"});
         ASSERT_EQ(gallery->waitForExit(), 0) << gallery->standardError();
         EXPECT_EQ(
-            lines(gallery->standardOutput()),
+            testsupport::linesOf(gallery->standardOutput()),
             (std::vector<std::string>{"permission location false", "permission local-network false",
                                       "open-url app-settings:"}))
             << c.screen;
-        bool titled = false;
-        for (const auto& found : testsupport::treeOf(tree)) {
-            titled = titled || found.label == c.title;
-        }
-        EXPECT_TRUE(titled) << c.screen;
+        EXPECT_TRUE(testsupport::visibleLabel(testsupport::drawnLabels(tree), c.title)) << c.screen;
     }
 }
 

@@ -11,8 +11,9 @@ namespace {
 
 namespace ui = platform::ui;
 
-// The scale the pictures are drawn at: pixels per point.
-constexpr double kScale = 2;
+// The scale the pictures are drawn at, pixels per point: the phone's, so that an ad is as sharp as
+// the screen around it.
+constexpr double kScale = 3;
 
 const ui::Color kDeepBlue(platform::ColorValue{0.09, 0.2, 0.55, 1});
 const ui::Color kBlue(platform::ColorValue{0.15, 0.39, 0.92, 1});

@@ -55,8 +55,8 @@ TEST_F(AdServerTest, theDesktopAdSdkLoadsItsHouseAdsWithTheirPictures) {
         const char* identifier;
         platform::ui::Size pixels;
     };
-    for (const Case& c : {Case{sys::AdBackend::Format::banner, "house-banner", {640, 100}},
-                          Case{sys::AdBackend::Format::appOpen, "house-app-open", {600, 720}}}) {
+    for (const Case& c : {Case{sys::AdBackend::Format::banner, "house-banner", {960, 150}},
+                          Case{sys::AdBackend::Format::appOpen, "house-app-open", {900, 1080}}}) {
         const auto loaded = load(c.format);
         ASSERT_TRUE(loaded.ok()) << loaded.error().localizedDescription;
         EXPECT_EQ(loaded.value().identifier, c.identifier);

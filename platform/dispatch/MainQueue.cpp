@@ -144,6 +144,8 @@ bool MainQueue::runReady() {
 
 void MainQueue::stop() {
     state().context.stop();
+    // A loop that waits elsewhere must learn of it to end its run.
+    wake();
 }
 
 }  // namespace platform

@@ -176,6 +176,15 @@ TEST_F(MainQueueTest, theWakeHandlerHearsOfEachBlockOnThePostingThreadUntilItIsR
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
 }
 
+TEST_F(MainQueueTest, aStopFromAnotherThreadWakesTheWaiter) {
+    std::atomic<int> wakes{0};
+    MainQueue::setWakeHandler([&] { ++wakes; });
+    std::thread([] { MainQueue::stop(); }).join();
+    EXPECT_EQ(wakes, 1);
+    MainQueue::setWakeHandler(nullptr);
+    EXPECT_FALSE(MainQueue::runReady());
+}
+
 TEST_F(MainQueueTest, runReadyRunsWhatIsReadyAndWhatThatQueuesWithoutWaitingForWorkInFlight) {
     auto transfer = WorkInFlight::begin();
     std::vector<std::string> ran;

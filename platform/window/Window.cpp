@@ -139,6 +139,7 @@ Result<std::unique_ptr<Window>, WindowError> Window::open(ViewHost& host, Option
 Window::Window(ViewHost& host, std::unique_ptr<Native> native, double scale)
     : host_(host), native_(std::move(native)), scale_(scale) {
     host_.onNeedsDisplay = [this] { hostChanged_ = true; };
+    isAnimating = [&host] { return host.isAnimating(); };
 }
 
 Window::~Window() {
@@ -257,17 +258,17 @@ void Window::drawIfDue() {
 
 std::optional<RenderError> Window::draw() {
     requireMainThread("Window::draw");
-    auto image = host_.render();
-    // Rendering brings the host up to date, which asks for a frame: this one.
+    const auto image = host_.drawFrame();
+    // Drawing brings the host up to date, which asks for a frame: this one.
     hostChanged_ = false;
     if (!image) {
         present();
-        return std::move(image).error();
+        return image.error();
     }
-    cairo_surface_t* surface = image.value().surface();
+    cairo_surface_t* surface = image.value()->surface();
     cairo_surface_flush(surface);
-    const int width = image.value().width();
-    const int height = image.value().height();
+    const int width = image.value()->width();
+    const int height = image.value()->height();
     if (!native_->texture || native_->textureWidth != width || native_->textureHeight != height) {
         // Cairo's ARGB32 pixel is a 32-bit word in the machine's byte order, alpha in the high
         // byte, premultiplied. Made opaque over white it is SDL's RGB888 (XRGB8888: the same
@@ -299,14 +300,20 @@ std::optional<RenderError> Window::draw() {
 
 void Window::present() {
     SDL_Renderer* renderer = native_->renderer.get();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    const SDL_Rect destination =
+        native_->texture
+            ? fitted(native_->textureWidth, native_->textureHeight, outputWidth, outputHeight)
+            : SDL_Rect{0, 0, 0, 0};
+    // Black bars where a resized window is wider or taller than the image; nothing to clear
+    // where the image covers it all.
+    if (destination.w != outputWidth || destination.h != outputHeight) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     if (native_->texture) {
-        int outputWidth = 0;
-        int outputHeight = 0;
-        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-        const SDL_Rect destination =
-            fitted(native_->textureWidth, native_->textureHeight, outputWidth, outputHeight);
         const bool pixelForPixel =
             destination.w == native_->textureWidth && destination.h == native_->textureHeight;
         SDL_SetTextureScaleMode(native_->texture.get(),

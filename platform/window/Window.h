@@ -76,10 +76,10 @@ class Window {
 
     // Whether the host is animating: while it answers true, the window draws a frame per refresh
     // of its display (60 a second when the display does not say), and once more after it turns
-    // false. None answers false.
+    // false. The host's own `isAnimating` by default; none answers false.
     std::function<bool()> isAnimating;
 
-    // Renders the host and shows the image now; the error when the host could not be drawn (the
+    // Draws the host's frame and shows it now; the error when the host could not be drawn (the
     // window then shows what it showed before). `run` does this whenever the host changed.
     std::optional<RenderError> draw();
 

@@ -13,6 +13,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/foundation/Published.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Views.h"
 #include "tests/platform/dispatch/MainQueueFixture.h"
@@ -309,6 +310,29 @@ TEST_F(WindowTest, whileAnimatingItDrawsFrameAfterFrameThenOnceAtRestAndSleeps) 
         const std::uint64_t wakes = window->wakes();
         std::this_thread::sleep_for(500ms);
         EXPECT_EQ(window->frames(), 11u);
+        EXPECT_EQ(window->wakes(), wakes);
+    });
+}
+
+TEST_F(WindowTest, followsTheHostsAnimationFrameAfterFrameAndSleepsOnceItHasEnded) {
+    auto window = open();
+    ASSERT_TRUE(window);
+    runWhile(*window, [&] {
+        const auto place = shown();
+        ASSERT_TRUE(place) << "no window was shown";
+        ASSERT_EQ(showsEventually(*place, 2, {kFirstShade}), "");
+        const std::uint64_t before = window->frames();
+        MainQueue::async([&] { withAnimation(Animation::linear(1), [&] { shade_.set(1); }); });
+        // The test's clock stands still: the animation goes on, and so do the frames.
+        EXPECT_TRUE(eventually([&] { return window->frames() >= before + 30; }));
+        EXPECT_EQ(differences(screen_->shoot(*place), 2, {kFirstShade}), "");
+
+        MainQueue::async([&] { clock_.advance(2); });
+        EXPECT_EQ(showsEventually(*place, 2, {kSecondShade}), "");
+        const std::uint64_t frames = window->frames();
+        const std::uint64_t wakes = window->wakes();
+        std::this_thread::sleep_for(500ms);
+        EXPECT_EQ(window->frames(), frames);
         EXPECT_EQ(window->wakes(), wakes);
     });
 }

@@ -155,13 +155,13 @@ BENCHMARK(WindowFrameAfterStateChange)->Unit(benchmark::kMillisecond)->UseRealTi
 // The same frame without the window: update and draw only.
 void HostFrameAfterStateChange(benchmark::State& state) {
     Phone phone;
-    phone.host.render();
+    phone.host.drawFrame();
     framesAfterStateChanges(state, phone, [&]() -> std::optional<RenderError> {
-        auto image = phone.host.render();
+        const auto image = phone.host.drawFrame();
         if (!image) {
             return image.error();
         }
-        benchmark::DoNotOptimize(image.value().surface());
+        benchmark::DoNotOptimize(image.value()->surface());
         return std::nullopt;
     });
 }

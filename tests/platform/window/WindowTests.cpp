@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <thread>
 
@@ -120,6 +121,26 @@ bool eventually(const std::function<bool()>& done) {
         std::this_thread::sleep_for(2ms);
     }
     return true;
+}
+
+// How many frames the window has shown and how often it woke.
+struct Counts {
+    std::uint64_t frames = 0;
+    std::uint64_t wakes = 0;
+    friend bool operator==(const Counts&, const Counts&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Counts& counts) {
+        return out << counts.frames << " frames, " << counts.wakes << " wakes";
+    }
+};
+
+Counts countsOf(const Window& window) {
+    return {window.frames(), window.wakes()};
+}
+
+// The counts after a while in which the test does nothing.
+Counts countsAfterAQuietWhile(const Window& window, std::chrono::milliseconds quiet) {
+    std::this_thread::sleep_for(quiet);
+    return countsOf(window);
 }
 
 class WindowTest : public MainQueueFixture {
@@ -274,18 +295,14 @@ TEST_F(WindowTest, sleepsWhileNothingChangesAndDrawsOnceForAChangePostedFromAnot
         click(*place, 2, 50, 75);
         ASSERT_EQ(showsEventually(*place, 2, {kPressedButton}), "");
 
-        const std::uint64_t frames = window->frames();
-        const std::uint64_t wakes = window->wakes();
-        std::this_thread::sleep_for(1s);
-        EXPECT_EQ(window->frames(), frames) << "drew while nothing changed";
-        EXPECT_EQ(window->wakes(), wakes) << "woke while nothing changed";
+        const Counts idle = countsOf(*window);
+        EXPECT_EQ(countsAfterAQuietWhile(*window, 1s), idle) << "drew or woke for nothing";
 
         MainQueue::async([&] { shade_.set(1); });
-        EXPECT_TRUE(eventually([&] { return window->frames() == frames + 1; }));
+        EXPECT_TRUE(eventually([&] { return window->frames() == idle.frames + 1; }));
         EXPECT_EQ(showsEventually(*place, 2, {kSecondShade, kPressedButton}), "");
-        std::this_thread::sleep_for(500ms);
-        EXPECT_EQ(window->frames(), frames + 1);
-        EXPECT_EQ(window->wakes(), wakes + 1);
+        EXPECT_EQ(countsAfterAQuietWhile(*window, 500ms),
+                  (Counts{idle.frames + 1, idle.wakes + 1}));
     });
 }
 
@@ -308,9 +325,7 @@ TEST_F(WindowTest, whileAnimatingItDrawsFrameAfterFrameThenOnceAtRestAndSleeps) 
     runWhile(*window, [&] {
         EXPECT_TRUE(eventually([&] { return window->frames() >= 11; }));
         const std::uint64_t wakes = window->wakes();
-        std::this_thread::sleep_for(500ms);
-        EXPECT_EQ(window->frames(), 11u);
-        EXPECT_EQ(window->wakes(), wakes);
+        EXPECT_EQ(countsAfterAQuietWhile(*window, 500ms), (Counts{11, wakes}));
     });
 }
 
@@ -329,11 +344,8 @@ TEST_F(WindowTest, followsTheHostsAnimationFrameAfterFrameAndSleepsOnceItHasEnde
 
         MainQueue::async([&] { clock_.advance(2); });
         EXPECT_EQ(showsEventually(*place, 2, {kSecondShade}), "");
-        const std::uint64_t frames = window->frames();
-        const std::uint64_t wakes = window->wakes();
-        std::this_thread::sleep_for(500ms);
-        EXPECT_EQ(window->frames(), frames);
-        EXPECT_EQ(window->wakes(), wakes);
+        const Counts atRest = countsOf(*window);
+        EXPECT_EQ(countsAfterAQuietWhile(*window, 500ms), atRest);
     });
 }
 

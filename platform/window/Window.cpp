@@ -13,6 +13,7 @@
 #include "platform/dispatch/MainThread.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/ui/HandleRelease.h"
+#include "platform/ui/ScrollView.h"
 
 namespace platform::ui {
 
@@ -400,8 +401,8 @@ void Window::handle(const SDL_Event& event) {
                 // The wheel turned away from the user scrolls up: content comes down.
                 const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
                 host_.scroll(toPoints(event.wheel.mouseX, event.wheel.mouseY),
-                             flip * event.wheel.preciseX * pointsPerWheelNotch,
-                             -flip * event.wheel.preciseY * pointsPerWheelNotch);
+                             flip * event.wheel.preciseX * kWheelNotch,
+                             -flip * event.wheel.preciseY * kWheelNotch);
             }
             break;
         // A touch screen's fingers come in parts of the window's size; the first one down is

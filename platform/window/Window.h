@@ -5,7 +5,7 @@
 // image over the system's white (where the views left it clear), uploads it to a streaming texture
 // and shows it, by SDL's software renderer unless SDL_RENDER_DRIVER names another. A left mouse
 // button or a finger on a touch screen is the host's finger (press, moves while held, release), a
-// wheel scrolls, Escape or the window's close button closes it.
+// wheel's notch scrolls `kWheelNotch` points, Escape or the window's close button closes it.
 //
 // `run` runs the main queue and the window together, and sleeps while nothing changes: no wake-up
 // and no drawing until an event comes, a block is queued on the main queue (from any thread), a
@@ -52,9 +52,6 @@ class Window {
         closed,   // the window's close button, Escape, or `close()`
         stopped,  // `MainQueue::stop()`
     };
-
-    // A mouse wheel's notch scrolls this far.
-    static constexpr double pointsPerWheelNotch = 40;
 
     // Opens the window on the display that SDL finds (`DISPLAY` on X11); an error when there is
     // none, or when the scale is not a positive number.

@@ -16,6 +16,7 @@
 #include "platform/foundation/Published.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Views.h"
 #include "tests/platform/dispatch/MainQueueFixture.h"
 #include "tests/platform/window/XScreen.h"
@@ -283,6 +284,26 @@ INSTANTIATE_TEST_SUITE_P(Scales, WindowScaleTest, testing::Values(std::nullopt, 
                              return info.param ? std::string("smallerThanTheHosts")
                                                : std::string("theHosts");
                          });
+
+TEST_F(WindowTest, aWheelTurnedThroughTheServerScrollsTheViewUnderThePointer) {
+    // Two bands of 150 points in a scroll view of 150: the second shows only when scrolled.
+    host_->setRoot(scrollView(vstack(Alignment::leading, 0,
+                                     {
+                                         color(Color(rgb(208, 48, 32))).frame(200, 150),
+                                         color(Color(rgb(48, 160, 64))).frame(200, 150),
+                                     })));
+    auto window = open();
+    ASSERT_TRUE(window);
+    runWhile(*window, [&] {
+        const auto place = shown();
+        ASSERT_TRUE(place) << "no window was shown";
+        ASSERT_EQ(showsEventually(*place, 2, {{100, 140, {208, 48, 32}}}), "");
+        // Two notches towards the user: 80 points down the content.
+        screen_->wheelDown(place->x + 200, place->y + 150, 2);
+        EXPECT_EQ(showsEventually(*place, 2, {{100, 65, {208, 48, 32}}, {100, 75, {48, 160, 64}}}),
+                  "");
+    });
+}
 
 TEST_F(WindowTest, sleepsWhileNothingChangesAndDrawsOnceForAChangePostedFromAnotherThread) {
     auto window = open();

@@ -105,6 +105,17 @@ void XScreen::click(int x, int y) {
     XSync(display, False);
 }
 
+void XScreen::wheelDown(int x, int y, int notches) {
+    Display* display = connection_->display;
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    // The X server's wheel is buttons 4 (up) and 5 (down), a click per notch.
+    for (int notch = 0; notch < notches; ++notch) {
+        XTestFakeButtonEvent(display, 5, True, CurrentTime);
+        XTestFakeButtonEvent(display, 5, False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
 void XScreen::pressEscape(int x, int y) {
     Display* display = connection_->display;
     XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);

@@ -51,6 +51,8 @@ class XScreen {
     Shot shoot(const Place& place);
     // Moves the pointer to (x, y) of the screen, then presses and releases the first button.
     void click(int x, int y);
+    // Moves the pointer to (x, y) and turns the wheel down (towards the user) by `notches`.
+    void wheelDown(int x, int y, int notches);
     // Moves the pointer to (x, y) (a window there gets the keys) and types Escape.
     void pressEscape(int x, int y);
     // Asks `window` to close, as a window manager's close button does.

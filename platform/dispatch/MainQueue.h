@@ -53,9 +53,9 @@ class MainQueue {
     static void stop();
 
     // Called on the calling thread after each block is queued with `async`, after a timer is
-    // scheduled and after `stop()`; none by default. It must be quick, must not post, and may be called on the main
-    // thread too. Once `setWakeHandler` has returned, the handler it replaced is not running and is
-    // never called again.
+    // scheduled and after `stop()`; none by default. It must be quick, must not post, and may be
+    // called on the main thread too. Once `setWakeHandler` has returned, the handler it replaced is
+    // not running and is never called again.
     static void setWakeHandler(std::function<void()> handler);
 
   private:

@@ -17,7 +17,9 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/system/AdBackend.h"
 #include "platform/system/Application.h"
+#include "platform/system/CanberraSoundPlayer.h"
 #include "platform/system/DesktopAdBackend.h"
+#include "platform/system/DesktopApplication.h"
 #include "platform/system/Device.h"
 #include "platform/system/HostingController.h"
 #include "platform/system/RecordingSoundPlayer.h"
@@ -27,6 +29,7 @@
 #include "platform/system/WindowScene.h"
 #include "platform/ui/EnvironmentValues.h"
 #include "platform/ui/ViewHost.h"
+#include "platform/window/Window.h"
 
 namespace nuvkit::gallery {
 
@@ -40,31 +43,46 @@ constexpr auto kSettleLimit = std::chrono::seconds(70);
 // The rate at which a scripted drag moves the finger.
 constexpr double kDragStepsPerSecond = 60;
 
-// The application object without a desktop: reports each address it is asked to open and opens
-// nothing, but for the answers the screens need.
+// The application object as the gallery reports it: each address it is asked to open is a line;
+// without a desktop (render) it opens nothing and can open everything, in a window it hands the
+// address on to the desktop's.
 class ReportingApplication final : public sys::Application {
   public:
-    explicit ReportingApplication(EffectLog& effects) : effects_(effects) {}
+    ReportingApplication(EffectLog& effects, std::shared_ptr<sys::Application> desktop)
+        : effects_(effects), desktop_(std::move(desktop)) {}
 
     void open(const std::string& url, OpenCompletion completion) override {
         effects_.line("open-url", url);
-        if (completion) {
+        if (desktop_) {
+            desktop_->open(url, std::move(completion));
+        } else if (completion) {
             platform::MainQueue::async([completion] { completion(true); });
         }
     }
-    bool canOpenURL(const std::string&) override { return true; }
+    bool canOpenURL(const std::string& url) override {
+        return desktop_ ? desktop_->canOpenURL(url) : true;
+    }
 
   private:
     EffectLog& effects_;
+    std::shared_ptr<sys::Application> desktop_;
 };
 
+// Each sound is a line; in a window it also plays.
 class ReportingSoundPlayer final : public sys::SystemSoundPlayer {
   public:
-    explicit ReportingSoundPlayer(EffectLog& effects) : effects_(effects) {}
-    void play(sys::SystemSoundID sound) override { effects_.line("sound", std::to_string(sound)); }
+    ReportingSoundPlayer(EffectLog& effects, std::shared_ptr<sys::SystemSoundPlayer> desktop)
+        : effects_(effects), desktop_(std::move(desktop)) {}
+    void play(sys::SystemSoundID sound) override {
+        effects_.line("sound", std::to_string(sound));
+        if (desktop_) {
+            desktop_->play(sound);
+        }
+    }
 
   private:
     EffectLog& effects_;
+    std::shared_ptr<sys::SystemSoundPlayer> desktop_;
 };
 
 // The host as the application's one window: a window scene connected to the application, whose
@@ -108,7 +126,7 @@ class Session {
         : line_(line), err_(err), effects_(out) {}
 
     int render() {
-        setUpPlatform();
+        setUpPlatform(false);
         ui::ViewHost host(makeScreen(), configuration(), clock_);
         const ConnectedWindow window(host);
         watch(host);
@@ -127,11 +145,44 @@ class Session {
         return 0;
     }
 
+    // Show `line_.screen` in a window until it is closed; the script, if any, runs first.
+    int window() {
+        setUpPlatform(true);
+        ui::SteadyFrameClock clock;
+        ui::ViewHost host(makeScreen(), configuration(), clock);
+        const ConnectedWindow connected(host);
+        watch(host);
+        host.update();
+        ui::Window::Options options;
+        options.title = "NuvKit Gallery: " + line_.screen;
+        auto opened = ui::Window::open(host, options);
+        if (!opened) {
+            err_ << "nuvkit-gallery: cannot open a window: " << opened.error().message << "\n";
+            return 1;
+        }
+        if (line_.scriptPath) {
+            if (const int status = runScript(host); status != 0) {
+                return status;
+            }
+        }
+        opened.value()->run();
+        if (line_.pngPath && !writePng(host, *line_.pngPath)) {
+            return 1;
+        }
+        if (line_.treePath && !writeTree(host, *line_.treePath)) {
+            return 1;
+        }
+        return 0;
+    }
+
   private:
-    void setUpPlatform() {
+    // The back-ends: in a window, the desktop's behind the reports; without one, reports alone.
+    void setUpPlatform(bool desktop) {
         platform::Bundle::setMainName("NuvKitGallery");
-        sys::Application::install(std::make_shared<ReportingApplication>(effects_));
-        sys::SystemSound::install(std::make_shared<ReportingSoundPlayer>(effects_));
+        sys::Application::install(std::make_shared<ReportingApplication>(
+            effects_, desktop ? std::make_shared<sys::DesktopApplication>() : nullptr));
+        sys::SystemSound::install(std::make_shared<ReportingSoundPlayer>(
+            effects_, desktop ? std::make_shared<sys::CanberraSoundPlayer>() : nullptr));
         // Ads from the ad service that NUVKIT_AD_ORIGIN names (the sample one, for the demo).
         sys::AdBackend::install(std::make_shared<sys::DesktopAdBackend>());
         sys::Screen::main().setBounds({line_.size.width, line_.size.height});
@@ -142,7 +193,10 @@ class Session {
     ui::ViewHost::Configuration configuration() const {
         ui::ViewHost::Configuration configuration;
         configuration.size = line_.size;
-        configuration.scale = line_.scale;
+        // A window shows a point as a pixel unless asked otherwise; a picture is drawn at 3.
+        configuration.scale =
+            line_.command == GalleryCommandLine::Command::window && !line_.scaleGiven ? 1
+                                                                                      : line_.scale;
         configuration.idiom = sys::Device::userInterfaceIdiom();
         return configuration;
     }
@@ -297,8 +351,7 @@ int runGallery(const GalleryCommandLine& line, std::ostream& out, std::ostream& 
         case GalleryCommandLine::Command::render:
             return Session(line, out, err).render();
         case GalleryCommandLine::Command::window:
-            err << "nuvkit-gallery: the window is not part of this build\n";
-            return 1;
+            return Session(line, out, err).window();
     }
     return 2;
 }

@@ -101,6 +101,7 @@ std::variant<GalleryCommandLine, UsageError> GalleryCommandLine::parse(
                                   value + "\" is not one"};
             }
             line.scale = *scale;
+            line.scaleGiven = true;
         } else if (option == "--png") {
             line.pngPath = value;
         } else if (option == "--tree") {
@@ -131,11 +132,13 @@ std::string GalleryCommandLine::helpText(const std::vector<std::string>& screens
         "      lays SCREEN out without a window, runs the script against a frame clock that only\n"
         "      the script moves, then writes the PNG and the laid-out tree as JSON\n"
         "  nuvkit-gallery window SCREEN [same options]\n"
-        "      shows SCREEN in a window; the mouse is a finger, the wheel scrolls, Escape closes\n"
+        "      shows SCREEN in a window (DISPLAY) until it is closed; the mouse is a finger, the\n"
+        "      wheel scrolls, Escape closes; the script runs first, --png and --tree are written\n"
+        "      at the close\n"
         "\n"
         "Options:\n"
         "  --size WxH      the screen in points (default 390x844; safe areas 47 top, 34 bottom)\n"
-        "  --scale N       pixels per point (default 3)\n"
+        "  --scale N       pixels per point (default 3; 1 for a window)\n"
         "  --png FILE      the last frame as PNG\n"
         "  --tree FILE     the last frame's laid-out tree as JSON: kind, frame [x, y, width,\n"
         "                  height] in points, text, symbol, hidden, children\n"

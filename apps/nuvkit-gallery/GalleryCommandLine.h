@@ -17,7 +17,9 @@ struct GalleryCommandLine {
     Command command = Command::help;
     std::string screen;
     platform::ui::Size size{390, 844};
+    // 3 unless given; a window shows a point as a pixel unless a scale is given.
     double scale = 3;
+    bool scaleGiven = false;
     std::optional<std::string> pngPath;
     std::optional<std::string> treePath;
     std::optional<std::string> scriptPath;

@@ -20,6 +20,14 @@ class BitmapImage final : public ImageContent {
     // A PNG file's bytes; an error that says why when they are not one.
     static Result<std::shared_ptr<const BitmapImage>, std::string> fromPng(std::string_view bytes,
                                                                            double scale = 1);
+    // A JPEG file's bytes (grey or colour; CMYK is refused), likewise.
+    static Result<std::shared_ptr<const BitmapImage>, std::string> fromJpeg(std::string_view bytes,
+                                                                            double scale = 1);
+    // A PNG or a JPEG, told apart by their first bytes, not by a file name or a content type.
+    static Result<std::shared_ptr<const BitmapImage>, std::string> decode(std::string_view bytes,
+                                                                          double scale = 1);
+    // Pictures larger than this many pixels are refused rather than decoded.
+    static constexpr long long kMaximumPixels = 64LL * 1024 * 1024;
     // A picture made from pixels that a decoder produced, 4 bytes a pixel in Cairo's
     // premultiplied ARGB32.
     static std::shared_ptr<const BitmapImage> fromSurface(CairoSurface surface, double scale = 1);

@@ -16,4 +16,12 @@ bool URL::hasScheme() const {
     return parsed && parsed->has_scheme();
 }
 
+std::optional<std::string> URL::host() const {
+    const auto parsed = boost::urls::parse_uri_reference(text_);
+    if (!parsed || !parsed->has_authority()) {
+        return std::nullopt;
+    }
+    return std::string(parsed->encoded_host());
+}
+
 }  // namespace platform

@@ -17,6 +17,8 @@ class URL {
     const std::string& absoluteString() const { return text_; }
     // Whether it starts with a scheme ("https:").
     bool hasScheme() const;
+    // The host it names ("apps.tallyra.app"); none for an address without one.
+    std::optional<std::string> host() const;
 
     friend bool operator==(const URL&, const URL&) = default;
 

@@ -34,6 +34,8 @@ TEST(URL, aTextFormsAnAddressOnlyWhenItSpellsOneExactly) {
     }
     EXPECT_TRUE(URL::fromString("https://a/b")->hasScheme());
     EXPECT_FALSE(URL::fromString("x/42.png")->hasScheme());
+    EXPECT_EQ(URL::fromString("https://apps.tallyra.app:8443/app/")->host(), "apps.tallyra.app");
+    EXPECT_EQ(URL::fromString("x/42.png")->host(), std::nullopt);
 }
 
 TEST(URLComponents, settingQueryItemsReplacesTheWholeQueryAndEscapesWhatAQueryCannotHold) {

@@ -2,8 +2,9 @@
 
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
-#include <cstdlib>
 #include <utility>
+
+#include "platform/foundation/ConfiguredOrigin.h"
 
 namespace platform {
 
@@ -19,13 +20,7 @@ HttpError buildFailure(std::string message) {
 }  // namespace
 
 std::string WebService::origin() {
-    const char* configured = std::getenv("TALLYRA_SERVICE_ORIGIN");
-    std::string origin =
-        configured != nullptr && *configured != '\0' ? configured : std::string(defaultOrigin);
-    while (!origin.empty() && origin.back() == '/') {
-        origin.pop_back();
-    }
-    return origin;
+    return configuredOrigin("TALLYRA_SERVICE_ORIGIN", defaultOrigin);
 }
 
 std::string_view WebService::apiKey() {

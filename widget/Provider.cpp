@@ -1,5 +1,7 @@
 #include "widget/Provider.h"
 
+#include <atomic>
+#include <memory>
 #include <utility>
 
 #include "platform/dispatch/ConcurrentExecutor.h"
@@ -7,9 +9,31 @@
 
 namespace tallyra {
 
+namespace {
+
+// Swapped whole, so that a request on the executor sees one clock or the other.
+std::shared_ptr<const Provider::Clock>& clockForTesting() {
+    static std::shared_ptr<const Provider::Clock> clock;
+    return clock;
+}
+
+}  // namespace
+
+void Provider::setClockForTesting(Clock clock) {
+    std::atomic_store(&clockForTesting(),
+                      clock ? std::make_shared<const Clock>(std::move(clock)) : nullptr);
+}
+
+std::chrono::system_clock::time_point Provider::now() {
+    if (const auto clock = std::atomic_load(&clockForTesting())) {
+        return (*clock)();
+    }
+    return std::chrono::system_clock::now();
+}
+
 SimpleEntry Provider::placeholder(const platform::TimelineProviderContext&) const {
     return SimpleEntry{
-        std::chrono::system_clock::now(),
+        now(),
         ConfigurationAppIntent(),
         {
             {"EUR", "Euro", 0.85},
@@ -49,7 +73,7 @@ SimpleEntry Provider::makeEntry(const ConfigurationAppIntent& configuration) {
         }
     }
     // Taken after the rates, so the entry never claims a time before its numbers.
-    return SimpleEntry{std::chrono::system_clock::now(), configuration, std::move(rows)};
+    return SimpleEntry{now(), configuration, std::move(rows)};
 }
 
 platform::Timeline<SimpleEntry> Provider::makeTimeline(

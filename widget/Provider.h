@@ -10,6 +10,7 @@
 // for one.
 
 #include <chrono>
+#include <functional>
 #include <string_view>
 
 #include "platform/widgets/AppIntentTimelineProvider.h"
@@ -46,6 +47,15 @@ class Provider final
     // Units of `to` for one unit of `from` (codes, first listed record of each); 0 when either is
     // not listed or the base's price is not above zero. An empty list starts a refresh first.
     static double rate(std::string_view from, std::string_view to);
+
+    // What dates the entries: the system clock, unless a test sets another (an empty function
+    // puts the system clock back). Safe from any thread; a request under way reads one or the
+    // other. The product never sets it.
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    static void setClockForTesting(Clock clock);
+
+  private:
+    static std::chrono::system_clock::time_point now();
 };
 
 }  // namespace tallyra

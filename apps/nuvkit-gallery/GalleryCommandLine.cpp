@@ -4,20 +4,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/foundation/Text.h"
+
 namespace nuvkit::gallery {
 
 namespace {
 
 using UsageError = GalleryCommandLine::UsageError;
-
-std::optional<double> parseNumber(std::string_view text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
@@ -86,12 +79,14 @@ std::variant<GalleryCommandLine, UsageError> GalleryCommandLine::parse(
         const std::string& value = args[++i];
         if (option == "--size") {
             const auto x = value.find('x');
-            const auto width = x == std::string::npos
-                                   ? std::nullopt
-                                   : parseNumber(std::string_view(value).substr(0, x));
-            const auto height = x == std::string::npos
-                                    ? std::nullopt
-                                    : parseNumber(std::string_view(value).substr(x + 1));
+            const auto width =
+                x == std::string::npos
+                    ? std::nullopt
+                    : platform::Text::decimalNumber(std::string_view(value).substr(0, x));
+            const auto height =
+                x == std::string::npos
+                    ? std::nullopt
+                    : platform::Text::decimalNumber(std::string_view(value).substr(x + 1));
             if (!width || !height || *width < 1 || *height < 1 || *width > 4096 || *height > 4096) {
                 return UsageError{
                     "--size takes WIDTHxHEIGHT in points from 1 to 4096, such as "
@@ -100,7 +95,7 @@ std::variant<GalleryCommandLine, UsageError> GalleryCommandLine::parse(
             }
             line.size = {*width, *height};
         } else if (option == "--scale") {
-            const auto scale = parseNumber(value);
+            const auto scale = platform::Text::decimalNumber(value);
             if (!scale || *scale <= 0 || *scale > 8) {
                 return UsageError{"--scale takes a number above 0 and at most 8, such as 3; \"" +
                                   value + "\" is not one"};

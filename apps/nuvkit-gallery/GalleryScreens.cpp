@@ -6,6 +6,8 @@ const std::vector<GalleryScreen>& galleryScreens() {
     static const std::vector<GalleryScreen> screens{
         {"palette", paletteScreen},
         {"title-bar", titleBarScreen},
+        {"keypad", keypadScreen},
+        {"onboarding", onboardingScreen},
     };
     return screens;
 }

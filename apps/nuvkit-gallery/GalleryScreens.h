@@ -31,5 +31,7 @@ std::vector<std::string> galleryScreenNames();
 
 platform::ui::View paletteScreen(GalleryContext& context);
 platform::ui::View titleBarScreen(GalleryContext& context);
+platform::ui::View keypadScreen(GalleryContext& context);
+platform::ui::View onboardingScreen(GalleryContext& context);
 
 }  // namespace nuvkit::gallery

@@ -4,18 +4,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/foundation/Text.h"
+
 namespace nuvkit::gallery {
 
 namespace {
-
-std::optional<double> number(const std::string& text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -59,7 +52,7 @@ std::variant<std::vector<ScriptStep>, ScriptError> parseScript(const std::string
                 return fail("\"" + word + "\" takes " + form);
             }
             for (const auto& field : fields) {
-                if (!number(field)) {
+                if (!platform::Text::decimalNumber(field)) {
                     return fail("\"" + field + "\" is not a number; \"" + word + "\" takes " +
                                 form);
                 }
@@ -75,18 +68,18 @@ std::variant<std::vector<ScriptStep>, ScriptError> parseScript(const std::string
             step.kind = word == "tap"     ? ScriptStep::Kind::tap
                         : word == "press" ? ScriptStep::Kind::press
                                           : ScriptStep::Kind::release;
-            step.x1 = *number(fields[0]);
-            step.y1 = *number(fields[1]);
+            step.x1 = *platform::Text::decimalNumber(fields[0]);
+            step.y1 = *platform::Text::decimalNumber(fields[1]);
         } else if (word == "drag") {
             if (auto error = numbers(5, "X1 Y1 X2 Y2 SECONDS")) {
                 return *error;
             }
             step.kind = ScriptStep::Kind::drag;
-            step.x1 = *number(fields[0]);
-            step.y1 = *number(fields[1]);
-            step.x2 = *number(fields[2]);
-            step.y2 = *number(fields[3]);
-            step.seconds = *number(fields[4]);
+            step.x1 = *platform::Text::decimalNumber(fields[0]);
+            step.y1 = *platform::Text::decimalNumber(fields[1]);
+            step.x2 = *platform::Text::decimalNumber(fields[2]);
+            step.y2 = *platform::Text::decimalNumber(fields[3]);
+            step.seconds = *platform::Text::decimalNumber(fields[4]);
             if (step.seconds < 0) {
                 return fail("a drag cannot last a negative time");
             }
@@ -95,7 +88,7 @@ std::variant<std::vector<ScriptStep>, ScriptError> parseScript(const std::string
                 return *error;
             }
             step.kind = ScriptStep::Kind::wait;
-            step.seconds = *number(fields[0]);
+            step.seconds = *platform::Text::decimalNumber(fields[0]);
             if (step.seconds < 0) {
                 return fail("cannot wait a negative time");
             }

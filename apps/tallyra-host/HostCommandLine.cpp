@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <map>
+
+#include "platform/foundation/Text.h"
 
 namespace tallyra::host {
 
@@ -27,13 +30,13 @@ std::string nameOf(Command command) {
     return "help";
 }
 
-std::optional<double> parseNumber(const std::string& text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+// Whether two paths name one file as far as their text tells (no links followed).
+bool sameFile(const std::string& first, const std::string& second) {
+    std::error_code error;
+    const auto normal = [&error](const std::string& path) {
+        return std::filesystem::absolute(path, error).lexically_normal();
+    };
+    return normal(first) == normal(second);
 }
 
 bool isEntryCommand(Command command) {
@@ -104,6 +107,11 @@ std::variant<HostCommandLine, UsageError> HostCommandLine::parse(
             return UsageError{option + " needs a value" + usageHint};
         }
         const std::string& value = args[++i];
+        // No value of ours starts so; an option there means the value was left out.
+        if (value.starts_with("--")) {
+            return UsageError{option + " needs a value, but the option " + value + " follows it" +
+                              usageHint};
+        }
         if (option == "--family") {
             if (value == "small" || value == "systemSmall") {
                 line.families.push_back(platform::WidgetFamily::systemSmall);
@@ -129,13 +137,13 @@ std::variant<HostCommandLine, UsageError> HostCommandLine::parse(
         } else if (option == "--json") {
             line.jsonPath = value;
         } else if (option == "--scale") {
-            const auto scale = parseNumber(value);
+            const auto scale = platform::Text::decimalNumber(value);
             if (!scale || *scale <= 0 || *scale > 10) {
                 return UsageError{"--scale needs a number above 0 and at most 10, such as 3"};
             }
             line.scale = *scale;
         } else if (option == "--settle") {
-            const auto seconds = parseNumber(value);
+            const auto seconds = platform::Text::decimalNumber(value);
             if (!seconds || *seconds < 0) {
                 return UsageError{"--settle needs a number of seconds, such as 65"};
             }
@@ -151,21 +159,29 @@ std::variant<HostCommandLine, UsageError> HostCommandLine::parse(
     if (isEntryCommand(line.command) && line.families.size() > 1) {
         return UsageError{"one --family per entry; run the command once per family"};
     }
+    if (line.pngPath && line.jsonPath && sameFile(*line.pngPath, *line.jsonPath)) {
+        return UsageError{"--png and --json name the same file " + *line.jsonPath +
+                          "; give each its own, such as entry.png and entry.json"};
+    }
     if (line.command == Command::options && line.search && !line.resolve.empty()) {
         return UsageError{"--search and --resolve do not go together" + usageHint};
     }
     return line;
 }
 
+bool HostCommandLine::printsResult() const {
+    return command == Command::options || (isEntryCommand(command) && jsonPath == "-");
+}
+
 std::string HostCommandLine::helpText(std::optional<Command> command) {
-    const std::string widgetOptions =
-        "  --family small|medium   the widget's size (default small)\n"
+    const std::string currencyOptions =
         "  --base CODE             the base currency's identifier (default USD)\n"
         "  --target CODE           a target currency's identifier, up to three times, in slot\n"
         "                          order; NONE leaves a slot empty (default EUR GBP JPY)\n";
     const std::string settle =
-        "  --settle SECONDS        how long to let the system settle (refreshes in flight)\n"
-        "                          before resolving and before exit (default 65)\n";
+        "  --settle SECONDS        the longest wait for refreshes in flight to land, before\n"
+        "                          the currencies are resolved and again before exit\n"
+        "                          (default 65; a request to the service gives up after 60)\n";
     if (!command) {
         return "usage: tallyra-host COMMAND [OPTIONS]\n"
                "\n"
@@ -190,27 +206,39 @@ std::string HostCommandLine::helpText(std::optional<Command> command) {
         case Command::placeholder:
             return "usage: tallyra-host " + nameOf(*command) +
                    " [--family small|medium] [--base CODE] [--target CODE]...\n"
-                   "       [--png FILE] [--json FILE] [--scale N] [--settle SECONDS]\n\n" +
-                   widgetOptions +
+                   "       [--png FILE] [--json FILE] [--scale N] [--settle SECONDS]\n\n"
+                   "  --family small|medium   the widget's size (default small)\n" +
+                   currencyOptions +
                    "  --png FILE              render the entry to a PNG file\n"
-                   "  --json FILE             write the entry as JSON (- for standard output)\n"
+                   "  --json FILE             write the entry as JSON; - writes it to standard\n"
+                   "                          output, and the console lines that would go there\n"
+                   "                          (such as a failed refresh's) go to standard error\n"
                    "  --scale N               pixels per point of the PNG (default 3)\n" +
                    settle;
         case Command::options:
             return "usage: tallyra-host options [--search TEXT] [--resolve ID]... "
                    "[--settle SECONDS]\n\n"
-                   "Prints one option per line: identifier, a tab, title.\n"
+                   "Prints one option per line to standard output: identifier, a tab, title;\n"
+                   "console lines (such as a failed refresh's) go to standard error.\n"
                    "  (no option)             the suggested options\n"
                    "  --search TEXT           the options matching TEXT\n"
                    "  --resolve ID            the options stored identifiers resolve to\n" +
                    settle;
         case Command::run:
-            return "usage: tallyra-host run [--family small|medium]... [--base CODE] "
-                   "[--target CODE]... [--out DIR] [--settle SECONDS]\n\n"
-                   "Keeps one widget per family (default both) and renders each timeline's entry\n"
-                   "to DIR/widget-<family>.png and .json (default out/), asking again at each\n"
-                   "reload date, until SIGINT or SIGTERM.\n" +
-                   widgetOptions + settle;
+            return "usage: tallyra-host run [--family small|medium]... [--base CODE]\n"
+                   "       [--target CODE]... [--out DIR] [--settle SECONDS]\n\n"
+                   "Keeps widgets on screen until SIGINT or SIGTERM: renders each one's timeline\n"
+                   "entry to DIR/widget-systemSmall.png and .json, DIR/widget-systemMedium.png\n"
+                   "and .json, and asks again at each reload date. A second signal ends the\n"
+                   "wait for refreshes in flight.\n\n"
+                   "  --family small|medium   a widget of that size; give it twice for both\n"
+                   "                          (default both)\n" +
+                   currencyOptions +
+                   "  --out DIR               the folder of the files (default out)\n"
+                   "  --settle SECONDS        the longest wait for refreshes in flight to land,\n"
+                   "                          before the currencies are resolved (default 65; a\n"
+                   "                          request to the service gives up after 60) and\n"
+                   "                          before exit (then at most 5)\n";
         case Command::help:
             break;
     }

@@ -36,6 +36,9 @@ struct HostCommandLine {
 
     static std::variant<HostCommandLine, UsageError> parse(const std::vector<std::string>& args);
 
+    // Whether the command's result goes to standard output: the entry with `--json -`, the options.
+    bool printsResult() const;
+
     // The help text of a command, or the general one.
     static std::string helpText(std::optional<Command> command);
 };

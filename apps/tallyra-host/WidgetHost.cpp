@@ -3,7 +3,6 @@
 #include <boost/json.hpp>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <iostream>
 #include <thread>
@@ -12,11 +11,14 @@
 #include "platform/dispatch/ConcurrentExecutor.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/SignalWatcher.h"
+#include "platform/foundation/FileReplacement.h"
+#include "platform/http/HttpClient.h"
 #include "platform/ui/Views.h"
 #include "platform/widgets/WidgetFamilySize.h"
 #include "widget/CurrencyQuery.h"
 #include "widget/Provider.h"
 #include "widget/TickerWidget.h"
+#include "widget/rates/APIClient.h"
 
 namespace tallyra::host {
 
@@ -37,8 +39,9 @@ platform::TimelineProviderContext contextFor(platform::WidgetFamily family) {
 
 }  // namespace
 
-WidgetHost::WidgetHost(std::ostream& diagnostics)
+WidgetHost::WidgetHost(std::ostream& diagnostics, int resultOutput)
     : diagnostics_(diagnostics),
+      resultOutput_(resultOutput),
       definition_(bundle_.body().body()),
       provider_(definition_.provider()),
       scheduler_([](Clock::time_point date, platform::Timer::Handler handler) {
@@ -46,7 +49,20 @@ WidgetHost::WidgetHost(std::ostream& diagnostics)
       }) {}
 
 void WidgetHost::settle(std::chrono::duration<double> limit) {
-    if (platform::MainQueue::runUntilIdle(steady(limit)) != platform::MainQueue::RunOutcome::idle) {
+    using platform::MainQueue;
+    // A wait longer than this is worth a word: the service may take up to a minute to answer.
+    const std::chrono::duration<double> quietWait = std::chrono::seconds(2);
+    auto outcome = MainQueue::runUntilIdle(steady(std::min(limit, quietWait)));
+    if (outcome == MainQueue::RunOutcome::deadlineReached && limit > quietWait) {
+        diagnostics_ << "tallyra-host: waiting for "
+                     << (platform::HttpClient::shared().transfersInFlight() > 0
+                             ? "the rates service at " + APIClient::serviceOrigin() + " to answer"
+                             : std::string("work in flight to finish"))
+                     << " (at most " << (limit - quietWait).count() << " more seconds)\n";
+        outcome = MainQueue::runUntilIdle(steady(limit - quietWait));
+    }
+    // A run that was stopped (a second stop signal) says so where it was stopped.
+    if (outcome == MainQueue::RunOutcome::deadlineReached) {
         diagnostics_ << "tallyra-host: the system did not settle within " << limit.count()
                      << " seconds; going on\n";
     }
@@ -132,7 +148,7 @@ bool WidgetHost::writePng(const SimpleEntry& entry, platform::WidgetFamily famil
         return false;
     }
     if (const auto error = image.value().writePng(path)) {
-        diagnostics_ << "tallyra-host: cannot write " << path << ": " << error->message << "\n";
+        diagnostics_ << "tallyra-host: " << error->message << "\n";
         return false;
     }
     return true;
@@ -142,14 +158,24 @@ bool WidgetHost::writeJson(const SimpleEntry& entry, platform::WidgetFamily fami
                            std::optional<Clock::time_point> reloadAfter, const std::string& path) {
     const std::string text = boost::json::serialize(entryJson(entry, family, reloadAfter)) + "\n";
     if (path == "-") {
-        std::cout << text << std::flush;
-        return true;
+        return printResult(text, "the entry");
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        diagnostics_ << "tallyra-host: cannot write " << path << "\n";
+    if (const auto error = platform::replaceFile(path, text)) {
+        diagnostics_ << "tallyra-host: cannot write " << path << ": " << error->message() << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool WidgetHost::printResult(std::string_view text, std::string_view what) {
+    if (resultOutput_ < 0) {
+        diagnostics_ << "tallyra-host: cannot write " << what
+                     << " to standard output: it was closed when tallyra-host started\n";
+        return false;
+    }
+    if (const auto error = platform::writeAll(resultOutput_, text)) {
+        diagnostics_ << "tallyra-host: cannot write " << what
+                     << " to standard output: " << error->message() << "\n";
         return false;
     }
     return true;
@@ -248,11 +274,11 @@ int WidgetHost::listOptions(const HostCommandLine& line) {
                          << "\" resolves to no currency option\n";
         }
     }
+    std::string lines;
     for (const CurrencyOption& option : found.value()) {
-        std::cout << option.id << '\t' << option.displayRepresentation().title.resolve() << '\n';
+        lines += option.id + '\t' + option.displayRepresentation().title.resolve() + '\n';
     }
-    std::cout << std::flush;
-    return 0;
+    return printResult(lines, "the options") ? 0 : 1;
 }
 
 void WidgetHost::cycle(std::size_t index) {
@@ -303,7 +329,14 @@ int WidgetHost::keepRunning(const HostCommandLine& line) {
     }
 
     platform::SignalWatcher signals({SIGINT, SIGTERM}, [this](int) {
-        diagnostics_ << "tallyra-host: stopping\n";
+        if (stopping_) {
+            // The second signal: the wait for what is in flight ends too.
+            diagnostics_ << "tallyra-host: stopping at once, without waiting for what is in "
+                            "flight\n";
+            platform::MainQueue::stop();
+            return;
+        }
+        diagnostics_ << "tallyra-host: stopping (a second signal stops at once)\n";
         stopping_ = true;
         timers_.clear();
         platform::MainQueue::stop();

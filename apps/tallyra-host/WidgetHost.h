@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/tallyra-host/HostCommandLine.h"
@@ -26,9 +27,12 @@ namespace tallyra::host {
 // provider and the query do their work on the shared executor. One host per process.
 class WidgetHost {
   public:
-    // Where the host's own diagnostics go (standard error in the executable). Console lines of the
-    // widget itself go to standard output.
-    explicit WidgetHost(std::ostream& diagnostics);
+    // Where the host's own diagnostics go (standard error in the executable), and where the
+    // command's result goes when it is printed (the entry of `--json -`, the options): a descriptor
+    // that the host does not close, or -1 when standard output was closed when the process started,
+    // which makes printing the result an error. Console lines of the widget itself go to standard
+    // output.
+    explicit WidgetHost(std::ostream& diagnostics, int resultOutput = 1);
 
     // Runs one command; the result is the process's exit status.
     int execute(const HostCommandLine& line);
@@ -65,7 +69,11 @@ class WidgetHost {
                    std::optional<std::chrono::system_clock::time_point> reloadAfter,
                    const std::string& path);
 
-    // Runs the main queue until nothing is queued or in flight, at most `limit`.
+    // Prints the command's result; false (and a diagnostic that names `what`) when it cannot.
+    bool printResult(std::string_view text, std::string_view what);
+
+    // Runs the main queue until nothing is queued or in flight, at most `limit`; says on the
+    // diagnostics stream what it waits for once the wait gets long, and when it gives up.
     void settle(std::chrono::duration<double> limit);
 
   private:
@@ -80,6 +88,7 @@ class WidgetHost {
     T waitFor(std::function<void(std::function<void(T)>)> start);
 
     std::ostream& diagnostics_;
+    const int resultOutput_;
     WidgetTallyraBundle bundle_;
     // The widget's definition, read once from the bundle's body.
     TickerWidget::Configuration definition_;

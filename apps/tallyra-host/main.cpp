@@ -1,4 +1,9 @@
 // tallyra-host: the command-line stand-in for the phone's widget host.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -8,8 +13,33 @@
 #include "apps/tallyra-host/WidgetHost.h"
 #include "platform/dispatch/MainQueue.h"
 
+namespace {
+
+// Gives each of the descriptors 0, 1 and 2 that the process started without /dev/null, so that no
+// file or socket opened later takes its place and receives what was meant for the terminal. Says
+// which of them were closed.
+std::array<bool, 3> claimStandardDescriptors() {
+    std::array<bool, 3> closed{};
+    for (int fd = 0; fd < 3; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        closed[fd] = true;
+        // The lowest free descriptor is this one, for those below it are open by now.
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+    return closed;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using tallyra::host::HostCommandLine;
+    const std::array<bool, 3> closed = claimStandardDescriptors();
     platform::MainQueue::adoptCurrentThread();
 
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,6 +53,18 @@ int main(int argc, char** argv) {
         std::cout << HostCommandLine::helpText(line.helpFor);
         return 0;
     }
-    tallyra::host::WidgetHost host(std::cerr);
+
+    // The command's result gets standard output as it was given; whatever else is printed there,
+    // such as the console line of a failed refresh, goes to standard error, so that a program that
+    // reads the result reads nothing else.
+    int resultOutput = closed[STDOUT_FILENO] ? -1 : STDOUT_FILENO;
+    if (line.printsResult()) {
+        const int kept = resultOutput < 0 ? -1 : ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+        if (resultOutput < 0 || kept >= 0) {
+            resultOutput = kept;
+            ::dup2(STDERR_FILENO, STDOUT_FILENO);
+        }
+    }
+    tallyra::host::WidgetHost host(std::cerr, resultOutput);
     return host.execute(line);
 }

@@ -6,6 +6,8 @@
 #include <boost/url/encoding_opts.hpp>
 #include <boost/url/params_view.hpp>
 #include <boost/url/parse_query.hpp>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -29,15 +31,21 @@ RatesEndpoint::RatesEndpoint(std::string answer, std::size_t currencyCount, std:
 
 platform::Result<RatesEndpoint, ServerError> RatesEndpoint::load(const std::filesystem::path& file,
                                                                  std::string apiKey) {
+    std::error_code status;
+    if (std::filesystem::is_directory(file, status)) {
+        return ServerError{file.string() +
+                           " is a folder; give the rates file to serve with --data FILE"};
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return ServerError{"cannot read the rates file " + file.string() +
-                           "; give another with --data FILE"};
+        return ServerError{"cannot read the rates file " + file.string() + ": " +
+                           std::strerror(errno) + "; give another with --data FILE"};
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (in.bad()) {
-        return ServerError{"reading the rates file " + file.string() + " failed"};
+        return ServerError{"reading the rates file " + file.string() +
+                           " failed: " + std::strerror(errno)};
     }
     std::string answer = std::move(bytes).str();
     auto decoded = platform::decodeJsonBytes<CurrencyModelResponse>(answer);

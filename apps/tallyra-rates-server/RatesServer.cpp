@@ -1,6 +1,7 @@
 #include "apps/tallyra-rates-server/RatesServer.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -50,6 +51,48 @@ void logRequest(const httplib::Request& request, const httplib::Response& respon
 bool isIPv6(const std::string& host) {
     in6_addr address{};
     return ::inet_pton(AF_INET6, host.c_str(), &address) == 1;
+}
+
+// Why the address cannot be bound, in words that say what to do. The server library only says
+// that it failed, so a socket of our own tries the same bind.
+std::string whyNotBound(const std::string& host, int port) {
+    const std::string pickAnother = "pick another with --port N, or --port 0 for a free one";
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 ||
+        found == nullptr) {
+        return "the address cannot be resolved";
+    }
+    int error = 0;
+    const int fd =
+        ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (::bind(fd, found->ai_addr, found->ai_addrlen) != 0) {
+            error = errno;
+        }
+        ::close(fd);
+    }
+    ::freeaddrinfo(found);
+    switch (error) {
+        case EADDRINUSE:
+            return "the port is in use; " + pickAnother;
+        case EACCES:
+            return std::string("permission denied") +
+                   (port < 1024 ? " (ports below 1024 need privileges)" : "") + "; " + pickAnother;
+        case EADDRNOTAVAIL:
+            return "the address is not one of this machine's; type --host 127.0.0.1";
+        case 0:
+            return "the port was taken or refused just then; try again, or " + pickAnother;
+        default:
+            return std::string(std::strerror(error)) + "; " + pickAnother;
+    }
 }
 
 std::filesystem::path absoluteOrAsGiven(const std::filesystem::path& path) {
@@ -172,9 +215,8 @@ std::optional<ServerError> RatesServer::listen(const ServerOptions& options) {
     }
     const std::string host = isIPv6(options.host) ? "[" + options.host + "]" : options.host;
     if (port <= 0) {
-        return ServerError{"cannot listen on " + host + ":" + std::to_string(options.port) +
-                           "; the port may be in use: pick another with --port N, or --port 0 "
-                           "for a free one"};
+        return ServerError{"cannot listen on " + host + ":" + std::to_string(options.port) + ": " +
+                           whyNotBound(options.host, options.port)};
     }
     origin_ = "https://" + host + ":" + std::to_string(port);
 

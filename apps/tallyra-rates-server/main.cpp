@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "apps/tallyra-rates-server/RatesEndpoint.h"
 #include "apps/tallyra-rates-server/RatesServer.h"
 #include "apps/tallyra-rates-server/ServerOptions.h"
+#include "platform/foundation/FileReplacement.h"
 
 namespace {
 
@@ -22,27 +22,6 @@ constexpr int startFailure = 1;
 
 void complain(const std::string& message) {
     std::cerr << "tallyra-rates-server: " << message << std::endl;
-}
-
-// Written aside and renamed, so that a script that polls for the file never reads half of it.
-bool writeReadyFile(const std::filesystem::path& file, const std::string& origin) {
-    std::filesystem::path aside = file;
-    aside += ".partial";
-    {
-        std::ofstream out(aside, std::ios::trunc);
-        out << origin << '\n';
-        out.close();
-        if (!out) {
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(aside, file, error);
-    if (error) {
-        std::filesystem::remove(aside, error);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -97,9 +76,13 @@ int main(int argc, char** argv) {
               << "CA certificate: " << server.caFile().string() << std::endl;
     std::cerr << "tallyra-rates-server: serving " << currencyCount << " currencies from "
               << dataFile.string() << std::endl;
-    if (options.readyFile && !writeReadyFile(*options.readyFile, server.origin())) {
-        complain("cannot write the ready file " + options.readyFile->string());
-        return startFailure;
+    // Replaced in one step, so that a script that polls for the file never reads half of it.
+    if (options.readyFile) {
+        if (const auto error = platform::replaceFile(*options.readyFile, server.origin() + "\n")) {
+            complain("cannot write the ready file " + options.readyFile->string() + ": " +
+                     error->message());
+            return startFailure;
+        }
     }
 
     int received = 0;

@@ -206,6 +206,19 @@ std::string Bundle::localizedString(std::string_view key, std::string_view value
     return fallback();
 }
 
+std::optional<std::filesystem::path> Bundle::imagePath(std::string_view name) const {
+    // Nothing here may climb out of the bundle's folder.
+    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") {
+        return std::nullopt;
+    }
+    auto path = folder_ / "images" / (std::string(name) + ".png");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
 std::optional<ColorValue> Bundle::color(std::string_view name) const {
     std::call_once(colorsOnce_, [this] {
         auto colors = std::make_unique<Colors>();

@@ -2,7 +2,8 @@
 
 // A bundle: a folder of resources, `<root>/<name>/`, where root is $TALLYRA_RESOURCES or else the
 // build tree's resources. It holds string tables as gettext catalogs
-// (`<lang>/LC_MESSAGES/<table>.mo`) and asset colours (`colors.json`, name -> "#RRGGBB").
+// (`<lang>/LC_MESSAGES/<table>.mo`), asset colours (`colors.json`, name -> "#RRGGBB") and images
+// (`images/<name>.png`).
 //
 // Every member may be called from any thread. `main()` and `named()` bundles live for the whole
 // process. Catalogs and colours are read lazily, once, and then shared read-only.
@@ -46,6 +47,9 @@ class Bundle {
 
     // The asset colour of that name; none when it is missing or its hex text is not a colour.
     std::optional<ColorValue> color(std::string_view name) const;
+
+    // The file of the image of that name (`images/<name>.png`); none when the bundle has none.
+    std::optional<std::filesystem::path> imagePath(std::string_view name) const;
 
   private:
     class Catalog;

@@ -115,8 +115,14 @@ class TreeBuilder {
 
 }  // namespace
 
+boost::json::parse_options jsonParseOptions() {
+    boost::json::parse_options options;
+    options.max_depth = maximumJsonDepth;
+    return options;
+}
+
 Result<boost::json::value, DecodingError> parseJson(std::string_view bytes) {
-    boost::json::basic_parser<TreeBuilder> parser{boost::json::parse_options{}};
+    boost::json::basic_parser<TreeBuilder> parser{jsonParseOptions()};
     boost::system::error_code error;
     const std::size_t used = parser.write_some(false, bytes.data(), bytes.size(), error);
     if (!error && used != bytes.size()) {

@@ -44,6 +44,16 @@ const char* describeJsonKind(boost::json::kind kind);
 // back as the same double; `parsed` (its answer) serves where the text is out of range.
 double preciseJsonDouble(double parsed, std::string_view text);
 
+// How deep a JSON text may nest (the root counts as one level): far deeper than any document
+// of ours, so that a member that a decoder ignores never fails it for its depth, and shallow
+// enough for the parser, which descends one call per level (some 500 bytes of stack in a
+// sanitizer build, 80 in a release build), to stay within half a megabyte of a thread's stack.
+inline constexpr std::size_t maximumJsonDepth = 1000;
+
+// The options of every JSON parse: standard JSON (no comments, no trailing commas, valid UTF-8)
+// nested at most `maximumJsonDepth` deep.
+boost::json::parse_options jsonParseOptions();
+
 // Parses `bytes` as one JSON text, numbers correctly rounded; a parse failure is a dataCorrupted
 // error.
 Result<boost::json::value, DecodingError> parseJson(std::string_view bytes);

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ class Text {
     // The text without the characters at either end that are not alphanumeric in the Unicode
     // sense (letters, marks and digits of any script); characters in the middle stay.
     static std::string_view trimmingNonAlphanumerics(std::string_view text);
+
+    // The finite number that the whole of `text` writes in decimal ("2", "0.35", "-1e3"); none for
+    // anything else, a blank or a sign alone included.
+    static std::optional<double> decimalNumber(std::string_view text);
 
     // User-perceived characters (extended grapheme clusters).
     static std::size_t characterCount(std::string_view text);

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
+
+#include "platform/foundation/FileReplacement.h"
 
 namespace platform {
 namespace {
@@ -95,21 +98,6 @@ bool createFolder(const std::filesystem::path& folder, int& error) {
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         error = ENOTDIR;
         return false;
-    }
-    return true;
-}
-
-bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
     }
     return true;
 }
@@ -375,7 +363,22 @@ UserDefaults::MoveAside UserDefaults::moveAside(const FileStamp& corrupt) {
     return MoveAside::moved;
 }
 
+void UserDefaults::removeStaleTemporaryFiles() {
+    // Each writer makes its own temporary file, "<file>.tmp-" and six characters, and renames or
+    // removes it before it lets the lock go; with the lock held, any other one was left by a writer
+    // that was killed.
+    const std::string prefix = path_.filename().string() + ".tmp-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
+            ::unlink(entry.path().c_str());
+        }
+    }
+}
+
 bool UserDefaults::write() {
+    removeStaleTemporaryFiles();
     PropertyList::Dictionary dictionary;
     for (const auto& [key, value] : values_) {
         dictionary.insert_or_assign(key, value);
@@ -392,7 +395,10 @@ bool UserDefaults::write() {
     bool done = static_cast<bool>(fd);
     if (done) {
         step = "write";
-        done = writeAll(fd.get(), *bytes);
+        // A failed write leaves its error number in errno.
+        done = !platform::writeAll(
+            fd.get(),
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     }
     if (done) {
         step = "flush";

@@ -8,7 +8,8 @@
 // writes: the file is read again whenever it was replaced. A write re-reads the file under an
 // advisory lock (another process may have written other keys), applies the change and replaces the
 // file atomically. A file that does not parse is renamed aside and the store starts empty. A write
-// that cannot reach the disk keeps the value in memory and tries again with the next write.
+// that cannot reach the disk keeps the value in memory and tries again with the next write. A write
+// also removes the temporary files of the domain that a writer killed mid-write left behind.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -70,7 +71,9 @@ class UserDefaults {
     bool refresh(Locking locking);
     MoveAside moveAside(const FileStamp& corrupt);
     void change(std::string key, std::optional<PropertyList> value);
+    // Both only with the file lock held.
     bool write();
+    void removeStaleTemporaryFiles();
     void applyPending();
 
     const std::string domain_;

@@ -34,6 +34,12 @@ Result<std::string, HttpError> WebService::address(std::string_view path) {
         parsed->has_query() || parsed->has_fragment()) {
         return buildFailure("the service origin \"" + configured + "\" is not a usable address");
     }
+    // Refused here rather than by the HTTP client later, on the main queue.
+    if (parsed->scheme_id() != boost::urls::scheme::https &&
+        parsed->scheme_id() != boost::urls::scheme::http) {
+        return buildFailure("the service origin \"" + configured +
+                            "\" is not a usable address: its scheme must be https or http");
+    }
     boost::urls::url base(*parsed);
     // origin() has already dropped any closing slashes.
     base.set_encoded_path(std::string(base.encoded_path()) + "/");

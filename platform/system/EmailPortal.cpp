@@ -163,11 +163,17 @@ EmailPortal::Answer EmailPortal::compose(const MailDraft& draft) {
         composeParameters(draft, token), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
         &error));
     Answer answer{Answer::Kind::failed, 0, {}};
+    constexpr const char* wentAway = "the desktop portal went away before it answered";
     if (!reply) {
         const GErrorHolder failure(error);
-        answer = meansNoPortal(failure.get())
-                     ? unavailable("no desktop portal for e-mail (" + messageOf(failure) + ")")
-                     : failed("the desktop portal refused the draft (" + messageOf(failure) + ")");
+        if (g_dbus_connection_is_closed(connection.get()) ||
+            g_error_matches(failure.get(), G_IO_ERROR, G_IO_ERROR_CLOSED)) {
+            answer = failed(wentAway);
+        } else if (meansNoPortal(failure.get())) {
+            answer = unavailable("no desktop portal for e-mail (" + messageOf(failure) + ")");
+        } else {
+            answer = failed("the desktop portal refused the draft (" + messageOf(failure) + ")");
+        }
     } else {
         // Portals older than the handle token name the request themselves.
         const gchar* handle = nullptr;
@@ -180,7 +186,7 @@ EmailPortal::Answer EmailPortal::compose(const MailDraft& draft) {
             g_main_context_iteration(context.get(), TRUE);
         }
         answer = waiting.response ? Answer{Answer::Kind::answered, *waiting.response, {}}
-                                  : failed("the desktop portal went away before it answered");
+                                  : failed(wentAway);
     }
     subscription.reset();
     g_signal_handler_disconnect(connection.get(), closedHandler);

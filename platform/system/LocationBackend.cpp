@@ -4,19 +4,18 @@
 #include <utility>
 
 #include "platform/dispatch/MainQueue.h"
-#include "platform/system/BackendInstallation.h"
+#include "platform/system/Installed.h"
 #include "platform/system/LocationManager.h"
 #include "platform/system/PortalLocationBackend.h"
 
 namespace platform::system {
 
 void LocationBackend::install(std::shared_ptr<LocationBackend> backend) {
-    BackendInstallation<LocationBackend>::shared().install(std::move(backend));
+    Installed<LocationBackend, PortalLocationBackend>::process().install(std::move(backend));
 }
 
 std::shared_ptr<LocationBackend> LocationBackend::installed() {
-    return BackendInstallation<LocationBackend>::shared().get(
-        [] { return std::make_shared<PortalLocationBackend>(); });
+    return Installed<LocationBackend, PortalLocationBackend>::process().get();
 }
 
 void LocationBackend::announce(AuthorizationChange change) {

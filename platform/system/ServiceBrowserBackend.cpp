@@ -3,17 +3,17 @@
 #include <utility>
 
 #include "platform/system/AvahiServiceBrowserBackend.h"
-#include "platform/system/BackendInstallation.h"
+#include "platform/system/Installed.h"
 
 namespace platform::system {
 
 void ServiceBrowserBackend::install(std::shared_ptr<ServiceBrowserBackend> backend) {
-    BackendInstallation<ServiceBrowserBackend>::shared().install(std::move(backend));
+    Installed<ServiceBrowserBackend, AvahiServiceBrowserBackend>::process().install(
+        std::move(backend));
 }
 
 std::shared_ptr<ServiceBrowserBackend> ServiceBrowserBackend::installed() {
-    return BackendInstallation<ServiceBrowserBackend>::shared().get(
-        [] { return std::make_shared<AvahiServiceBrowserBackend>(); });
+    return Installed<ServiceBrowserBackend, AvahiServiceBrowserBackend>::process().get();
 }
 
 }  // namespace platform::system

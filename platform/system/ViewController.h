@@ -14,7 +14,8 @@ namespace platform::system {
 // Threads: main thread only. Windows share ownership of their root view controller.
 class ViewController {
   public:
-    virtual ~ViewController() = default;
+    // Pure, so that only the view layer's controllers are ever made.
+    virtual ~ViewController() = 0;
 
     // Shows `content` over the whole window until the content's dismiss action ends it;
     // `onDismiss` then runs on the main thread. `label` names the presentation in the host's
@@ -27,5 +28,7 @@ class ViewController {
         return false;
     }
 };
+
+inline ViewController::~ViewController() = default;
 
 }  // namespace platform::system

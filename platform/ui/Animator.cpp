@@ -95,26 +95,6 @@ void writeValues(LaidOutView& view, const std::vector<double>& values) {
     }
 }
 
-void offsetTree(LaidOutView& view, double dx, double dy) {
-    auto move = [dx, dy](Rect& rect) {
-        rect.x += dx;
-        rect.y += dy;
-    };
-    move(view.contentFrame);
-    move(view.frame);
-    for (LaidOutView::Layer& layer : view.layers) {
-        move(layer.inner);
-        move(layer.outer);
-        move(layer.painted);
-        for (LaidOutView& behind : layer.background) {
-            offsetTree(behind, dx, dy);
-        }
-    }
-    for (LaidOutView& child : view.children) {
-        offsetTree(child, dx, dy);
-    }
-}
-
 void markLeaving(LaidOutView& view) {
     view.leaving = true;
     for (LaidOutView& child : view.children) {
@@ -339,7 +319,7 @@ void Animator::apply(LaidOutView& view, const std::string& identity, double now)
         const double elapsed = now - passage.start;
         if (!passage.animation.isFinished(elapsed)) {
             const double progress = passage.animation.progress(elapsed);
-            offsetTree(view, passage.dx * (1 - progress), passage.dy * (1 - progress));
+            view.offsetBy(passage.dx * (1 - progress), passage.dy * (1 - progress));
             if (passage.transition.fades()) {
                 view.presentationOpacity *= std::clamp(progress, 0.0, 1.0);
             }
@@ -375,7 +355,7 @@ LaidOutView Animator::sample(double now) {
         }
         LaidOutView leaving = ghost.subtree;
         const double progress = ghost.passage.animation.progress(elapsed);
-        offsetTree(leaving, ghost.passage.dx * progress, ghost.passage.dy * progress);
+        leaving.offsetBy(ghost.passage.dx * progress, ghost.passage.dy * progress);
         if (ghost.passage.transition.fades()) {
             leaving.presentationOpacity *= std::clamp(1 - progress, 0.0, 1.0);
         }

@@ -7,6 +7,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
 #include <utility>
 
 namespace platform::ui {
@@ -164,6 +168,29 @@ Result<std::shared_ptr<const BitmapImage>, std::string> BitmapImage::decode(std:
         return fromJpeg(bytes, scale);
     }
     return std::string("neither a PNG nor a JPEG image");
+}
+
+std::shared_ptr<const BitmapImage> BitmapImage::named(const platform::Bundle& bundle,
+                                                      std::string_view name) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const BitmapImage>> images;
+    const auto key = std::make_pair(bundle.folder().string(), std::string(name));
+    std::lock_guard lock(mutex);
+    if (const auto found = images.find(key); found != images.end()) {
+        return found->second;
+    }
+    std::shared_ptr<const BitmapImage> image;
+    if (const auto path = bundle.imagePath(name)) {
+        std::ifstream file(*path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        auto decoded = fromPng(bytes.str(), 3);
+        if (decoded.ok()) {
+            image = decoded.value();
+        }
+    }
+    images.emplace(key, image);
+    return image;
 }
 
 std::shared_ptr<const BitmapImage> BitmapImage::fromSurface(CairoSurface surface, double scale) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Result.h"
 #include "platform/ui/CairoHandles.h"
 #include "platform/ui/ImageContent.h"
@@ -28,6 +29,10 @@ class BitmapImage final : public ImageContent {
                                                                           double scale = 1);
     // Pictures larger than this many pixels are refused rather than decoded.
     static constexpr long long kMaximumPixels = 64LL * 1024 * 1024;
+    // The bundle's image of that name, drawn at three pixels per point; read once and kept. None
+    // when the bundle has no such image or it does not decode.
+    static std::shared_ptr<const BitmapImage> named(const platform::Bundle& bundle,
+                                                    std::string_view name);
     // A picture made from pixels that a decoder produced, 4 bytes a pixel in Cairo's
     // premultiplied ARGB32.
     static std::shared_ptr<const BitmapImage> fromSurface(CairoSurface surface, double scale = 1);

@@ -1,10 +1,12 @@
 #include "platform/ui/Image.h"
 
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "platform/foundation/FileReplacement.h"
 
 namespace platform::ui {
 
@@ -74,12 +76,10 @@ std::optional<RenderError> Image::writePng(const std::filesystem::path& file) co
     if (!bytes) {
         return bytes.error();
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.value().data()),
-              static_cast<std::streamsize>(bytes.value().size()));
-    out.close();
-    if (!out) {
-        return RenderError{"cannot write " + file.string()};
+    const auto& png = bytes.value();
+    if (const auto error = replaceFile(
+            file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
+        return RenderError{"cannot write " + file.string() + ": " + error->message()};
     }
     return std::nullopt;
 }

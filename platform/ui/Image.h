@@ -34,7 +34,8 @@ class Image {
     Pixel pixel(int x, int y) const;
 
     Result<std::vector<std::uint8_t>, RenderError> pngBytes() const;
-    // Replaces `file` with the PNG; none when it was written.
+    // Replaces `file` with the PNG in one step (a reader never sees a part of it); none when it
+    // was written, else an error that names the file and the reason.
     [[nodiscard]] std::optional<RenderError> writePng(const std::filesystem::path& file) const;
 
     // For drawing into; the image keeps ownership.

@@ -2,6 +2,26 @@
 
 namespace platform::ui {
 
+void LaidOutView::offsetBy(double dx, double dy) {
+    auto move = [dx, dy](Rect& rect) {
+        rect.x += dx;
+        rect.y += dy;
+    };
+    move(contentFrame);
+    move(frame);
+    for (Layer& layer : layers) {
+        move(layer.inner);
+        move(layer.outer);
+        move(layer.painted);
+        for (LaidOutView& behind : layer.background) {
+            behind.offsetBy(dx, dy);
+        }
+    }
+    for (LaidOutView& child : children) {
+        child.offsetBy(dx, dy);
+    }
+}
+
 void LaidOutView::walk(const std::function<void(const LaidOutView&)>& visit) const {
     visit(*this);
     for (const Layer& layer : layers) {

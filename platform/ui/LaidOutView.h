@@ -83,6 +83,9 @@ struct LaidOutView {
     UnitPoint startPoint;
     UnitPoint endPoint;
 
+    // Moves the view and everything in it by (dx, dy) points.
+    void offsetBy(double dx, double dy);
+
     // This view, then its background views in order, then each child's walk.
     void walk(const std::function<void(const LaidOutView&)>& visit) const;
     std::vector<const LaidOutView*> findAll(

@@ -54,6 +54,8 @@ struct Modifier {
         std::variant<Color, View> content;
         Alignment alignment = Alignment::center;
         SafeArea safeArea = SafeArea::respect;
+        // Drawn in front of the view rather than behind it: an overlay.
+        bool inFront = false;
     };
     struct ClipShape {
         Shape shape;

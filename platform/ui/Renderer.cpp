@@ -91,9 +91,16 @@ void drawText(cairo_t* context, const LaidOutView& view) {
     pango_cairo_update_context(context, pango.get());
     TextMeasurer::configure(pango.get());
     PangoLayoutHandle layout = TextMeasurer::makeLayout(pango.get(), text.setting);
-    // A setting without a width lines up its lines within its widest line, which is the frame's
-    // width.
-    cairo_move_to(context, view.contentFrame.x, view.contentFrame.y);
+    // Pango lines up the lines of a setting with a width within that width, where the frame is
+    // only as wide as the widest line: the layout starts that much further towards the leading
+    // edge. A setting without a width lines up within its widest line already.
+    double shift = 0;
+    if (text.setting.width && std::isfinite(*text.setting.width) &&
+        text.setting.alignment != TextAlignment::leading) {
+        const double spare = std::max(0.0, *text.setting.width - view.contentFrame.width);
+        shift = text.setting.alignment == TextAlignment::center ? spare / 2 : spare;
+    }
+    cairo_move_to(context, view.contentFrame.x - shift, view.contentFrame.y);
     setSource(context, text.color);
     pango_cairo_show_layout(context, layout.get());
     cairo_new_path(context);
@@ -299,15 +306,22 @@ void drawLayers(cairo_t* context, const LaidOutView& view, std::size_t count) {
     }
     const LaidOutView::Layer& layer = view.layers[count - 1];
     switch (layer.modifier.kind()) {
-        case Modifier::Kind::background:
+        case Modifier::Kind::background: {
+            const bool inFront = layer.modifier.get<Modifier::Background>()->inFront;
+            if (inFront) {
+                drawLayers(context, view, count - 1);
+            }
             if (layer.color) {
                 fillRect(context, layer.painted, *layer.color);
             }
             for (const LaidOutView& behind : layer.background) {
                 drawView(context, behind);
             }
-            drawLayers(context, view, count - 1);
+            if (!inFront) {
+                drawLayers(context, view, count - 1);
+            }
             return;
+        }
         case Modifier::Kind::clipShape:
             cairo_save(context);
             appendSnappedShape(context, layer.modifier.get<Modifier::ClipShape>()->shape,

@@ -19,7 +19,7 @@ namespace {
 
 // Symbol names that the kit draws, and the symbolic icon of the desktop theme standing for each.
 // The arithmetic signs have no icon in the theme; they are drawn.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kIcons{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 23> kIcons{{
     {"xmark", "window-close"},
     {"chevron.right", "go-next"},
     {"chevron.left", "go-previous"},
@@ -42,11 +42,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kIcons{{
     {"doc.on.doc", "edit-copy"},
     {"safari", "web-browser"},
     {"bell", "preferences-system-notifications"},
-    {"chart.line.uptrend.xyaxis", "utilities-system-monitor"},
     {"globe", "web-browser"},
 }};
 
-enum class Glyph { none, equal, divide, multiply, missing };
+enum class Glyph { none, equal, divide, multiply, chart, missing };
 
 Glyph glyphFor(std::string_view name) {
     if (name == "equal") {
@@ -57,6 +56,9 @@ Glyph glyphFor(std::string_view name) {
     }
     if (name == "multiply") {
         return Glyph::multiply;
+    }
+    if (name == "chart.line.uptrend.xyaxis") {
+        return Glyph::chart;
     }
     return Glyph::none;
 }
@@ -218,6 +220,19 @@ void SymbolImage::draw(cairo_t* context, const Rect& frame, const ColorValue& ti
             cairo_line_to(context, x + side * 0.72, y + side * 0.72);
             cairo_move_to(context, x + side * 0.72, y + side * 0.28);
             cairo_line_to(context, x + side * 0.28, y + side * 0.72);
+            cairo_stroke(context);
+            break;
+        case Glyph::chart:
+            // Two axes and a line that climbs.
+            cairo_set_line_join(context, CAIRO_LINE_JOIN_ROUND);
+            cairo_move_to(context, x + side * 0.12, y + side * 0.1);
+            cairo_line_to(context, x + side * 0.12, y + side * 0.88);
+            cairo_line_to(context, x + side * 0.9, y + side * 0.88);
+            cairo_stroke(context);
+            cairo_move_to(context, x + side * 0.26, y + side * 0.7);
+            cairo_line_to(context, x + side * 0.45, y + side * 0.48);
+            cairo_line_to(context, x + side * 0.6, y + side * 0.6);
+            cairo_line_to(context, x + side * 0.86, y + side * 0.26);
             cairo_stroke(context);
             break;
         case Glyph::missing:

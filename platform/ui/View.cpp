@@ -134,6 +134,10 @@ View View::background(View view, Alignment alignment) const {
     return with({Modifier::Background{std::move(view), alignment, SafeArea::respect}});
 }
 
+View View::overlay(View view, Alignment alignment) const {
+    return with({Modifier::Background{std::move(view), alignment, SafeArea::respect, true}});
+}
+
 View View::clipShape(Shape shape) const {
     return with({Modifier::ClipShape{shape}});
 }

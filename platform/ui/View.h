@@ -89,6 +89,9 @@ class View {
     // Painted behind, in the frame of the view as it is at this point of the chain.
     View background(Color color, SafeArea safeArea = SafeArea::respect) const;
     View background(View view, Alignment alignment = Alignment::center) const;
+    // Drawn in front, in the frame of the view as it is at this point of the chain; it takes no
+    // room.
+    View overlay(View view, Alignment alignment = Alignment::center) const;
     View clipShape(Shape shape) const;
     // Drawn under the view from its alpha, blurred by `radius` points and moved by (x, y); it takes
     // no room in layout.

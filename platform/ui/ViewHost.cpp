@@ -32,26 +32,6 @@ View identified(const View& view, const std::string& identity) {
     return View(std::move(node));
 }
 
-void offsetTree(LaidOutView& view, double dx, double dy) {
-    auto move = [dx, dy](Rect& rect) {
-        rect.x += dx;
-        rect.y += dy;
-    };
-    move(view.contentFrame);
-    move(view.frame);
-    for (LaidOutView::Layer& layer : view.layers) {
-        move(layer.inner);
-        move(layer.outer);
-        move(layer.painted);
-        for (LaidOutView& behind : layer.background) {
-            offsetTree(behind, dx, dy);
-        }
-    }
-    for (LaidOutView& child : view.children) {
-        offsetTree(child, dx, dy);
-    }
-}
-
 double distance(Point a, Point b) {
     return std::hypot(b.x - a.x, b.y - a.y);
 }
@@ -344,7 +324,7 @@ void ViewHost::layOut() {
         }
         card = card.transition(Transition::move(Edge::bottom).animation(passage));
         LaidOutView laid = layoutView(identified(card, "card:" + key), frame.size(), inside);
-        offsetTree(laid, frame.x, frame.y);
+        laid.offsetBy(frame.x, frame.y);
         composed.children.push_back(std::move(laid));
     }
     composed_ = std::move(composed);

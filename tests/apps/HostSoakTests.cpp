@@ -1,7 +1,7 @@
 // The host's run loop for a few thousand timeline cycles, with the reload dates compressed through
 // the host's scheduling seam, while the rates service keeps changing its mind: good answers,
-// errors, stalls past the time-out, resets and undecodable bodies. The leak checker watches the
-// whole run.
+// errors, answers that never come, resets and undecodable bodies. The leak checker watches the
+// whole run. The run ends after a count of cycles; nothing in it waits for a clock to decide.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <thread>
+#include <string>
 
 #include "NuvKit/StructHelper.h"
 #include "apps/tallyra-host/WidgetHost.h"
@@ -41,12 +41,17 @@ std::string answerWithPrices(double eur, double jpy) {
     return body.str();
 }
 
+// Each request's number, as the client sent it.
+constexpr const char* numberHeader = "X-Soak-Request";
+
 TEST(HostSoak, thousandsOfCyclesAgainstAFickleServiceProduceEveryEntry) {
-    TestHttpsServer server;
+    // Declared before the server, whose threads use it until it stops.
     std::atomic<int> served{0};
+    TestHttpsServer server;
     server.handle("POST", "/api/coinapi/v4/index.php/ratesv2",
                   [&](const httplib::Request& request, httplib::Response& response) {
-                      const int number = served++;
+                      ++served;
+                      const int number = std::stoi(request.get_header_value(numberHeader));
                       switch (number % 6) {
                           case 0:
                           case 2:
@@ -58,8 +63,9 @@ TEST(HostSoak, thousandsOfCyclesAgainstAFickleServiceProduceEveryEntry) {
                               response.status = 500;
                               break;
                           case 3:
-                              // Longer than the client waits.
-                              std::this_thread::sleep_for(120ms);
+                              // No answer until the client has given up and left; the bound only
+                              // keeps a client that never gives up from holding the server.
+                              TestHttpsServer::waitUntilTheClientLeaves(request, 30s);
                               response.set_content(answerWithPrices(1, 1), "application/json");
                               break;
                           case 4:
@@ -72,8 +78,17 @@ TEST(HostSoak, thousandsOfCyclesAgainstAFickleServiceProduceEveryEntry) {
                       }
                   });
     ::setenv("TALLYRA_SERVICE_ORIGIN", server.origin().c_str(), 1);
+    // The client numbers its requests, so that the one the server will never answer is the one
+    // with a short time-out, and every other request may take as long as it needs.
+    std::atomic<int> sent{0};
     tallyra::CurrencyManager::shared().setRequestAdjusterForTesting(
-        [](platform::HttpRequest& request) { request.timeout = 40ms; });
+        [&sent](platform::HttpRequest& request) {
+            const int number = sent++;
+            request.setHeader(numberHeader, std::to_string(number));
+            if (number % 6 == 3) {
+                request.timeout = 20ms;
+            }
+        });
 
     const std::filesystem::path out =
         std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "soak-out";
@@ -116,12 +131,20 @@ TEST(HostSoak, thousandsOfCyclesAgainstAFickleServiceProduceEveryEntry) {
     line.targets = {"EUR", "NONE", "JPY"};
     line.outDirectory = out.string();
     line.settle = 10s;
-    ASSERT_EQ(host.execute(line), 0) << diagnostics.str();
+    // Each failed refresh prints its console line; they are checked here, not shown.
+    testing::internal::CaptureStdout();
+    const int status = host.execute(line);
+    std::istringstream printed(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(status, 0) << diagnostics.str();
+    for (std::string printedLine; std::getline(printed, printedLine);) {
+        EXPECT_THAT(printedLine, testing::StartsWith("Error: "));
+    }
 
     EXPECT_EQ(produced, cycles);
     EXPECT_GT(storedChecks, cycles / 2);
     EXPECT_GT(served.load(), cycles / 2);
     EXPECT_TRUE(std::filesystem::exists(out / "widget-systemSmall.png"));
+    tallyra::CurrencyManager::shared().setRequestAdjusterForTesting({});
     ::unsetenv("TALLYRA_SERVICE_ORIGIN");
 }
 

@@ -2,7 +2,9 @@
 // service, each in its own process.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <boost/json.hpp>
 #include <chrono>
 #include <csignal>
@@ -10,13 +12,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
-#include "platform/foundation/JsonCoding.h"
 #include "tests/apps/RatesServerProcess.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
-#include "widget/RoundUtils.h"
-#include "widget/rates/CurrencyModelResponse.h"
+#include "tests/support/PngSize.h"
+#include "tests/support/TestHttpsServer.h"
 
 namespace {
 
@@ -26,20 +29,6 @@ using testsupport::RatesServerProcess;
 
 std::filesystem::path sampleData() {
     return std::filesystem::path(TALLYRA_TEST_RESOURCES_DIR) / "sample-rates.json";
-}
-
-// The price that the sample data gives a code.
-double samplePrice(const std::string& symbol) {
-    auto answer = platform::decodeJsonBytes<tallyra::CurrencyModelResponse>(
-        testsupport::fileContents(sampleData()));
-    EXPECT_TRUE(answer);
-    for (const auto& record : answer.value().data) {
-        if (record.symbol == symbol) {
-            return record.price;
-        }
-    }
-    ADD_FAILURE() << symbol << " is not in the sample data";
-    return 0;
 }
 
 class Host : public testing::Test {
@@ -64,13 +53,29 @@ class Host : public testing::Test {
         origin_ = "https://127.0.0.1:1";  // nothing listens there
     }
 
-    std::unique_ptr<ChildProcess> host(std::vector<std::string> arguments) {
+    // `closed`: standard descriptors that the host starts without.
+    std::unique_ptr<ChildProcess> host(std::vector<std::string> arguments,
+                                       const std::vector<int>& closed = {}) {
         return std::make_unique<ChildProcess>(
             TALLYRA_HOST, std::move(arguments),
             std::vector<std::string>{"TALLYRA_SERVICE_ORIGIN=" + origin_,
                                      "SSL_CERT_FILE=" + caFile_,
                                      std::string("LSAN_OPTIONS=suppressions=") +
-                                         TALLYRA_LSAN_SUPPRESSIONS + ":print_suppressions=0"});
+                                         TALLYRA_LSAN_SUPPRESSIONS + ":print_suppressions=0"},
+            closed);
+    }
+
+    // Starts `run` with its files in `out` and waits until both widgets' entries are there (or,
+    // as a safety net, a minute has passed, or the host has ended).
+    std::unique_ptr<ChildProcess> startRun(const std::filesystem::path& out) {
+        auto child = host({"run", "--out", out.string(), "--settle", "30"});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!(std::filesystem::exists(out / "widget-systemSmall.json") &&
+                 std::filesystem::exists(out / "widget-systemMedium.json")) &&
+               std::chrono::steady_clock::now() < deadline && !child->reaped()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return child;
     }
 
     // Runs the host to its end and gives its exit status.
@@ -118,19 +123,18 @@ std::vector<std::string> oneNoneTwoInto(const std::filesystem::path& json) {
     return arguments;
 }
 
+// The sample data prices USD at 1, EUR at 0.925 and JPY at 150 units per US dollar.
 void expectRatesOfUsdEurJpy(const boost::json::object& entry) {
     const auto& rows = entry.at("conversionRates").as_array();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(entry.at("visibleRates"), boost::json::parse(R"(["EUR","JPY"])"));
     EXPECT_EQ(entry.at("layout"), "list");
-    const double eur = samplePrice("EUR") / samplePrice("USD");
-    const double jpy = samplePrice("JPY") / samplePrice("USD");
-    EXPECT_DOUBLE_EQ(rows[0].at("rate").to_number<double>(), eur);
-    EXPECT_EQ(rows[0].at("rateText"), tallyra::RoundUtils::formatNumber(eur).c_str());
+    EXPECT_EQ(rows[0].at("rate").to_number<double>(), 0.925);
+    EXPECT_EQ(rows[0].at("rateText"), "0.925");
     EXPECT_EQ(rows[1].at("symbol"), "NONE");
     EXPECT_EQ(rows[1].at("rate").to_number<double>(), 0.0);
-    EXPECT_DOUBLE_EQ(rows[2].at("rate").to_number<double>(), jpy);
-    EXPECT_EQ(rows[2].at("rateText"), tallyra::RoundUtils::formatNumber(jpy).c_str());
+    EXPECT_EQ(rows[2].at("rate").to_number<double>(), 150.0);
+    EXPECT_EQ(rows[2].at("rateText"), "150");
     EXPECT_EQ(entry.at("configuration").at("targetCurrency2").at("id"), "NONE");
 }
 
@@ -206,20 +210,12 @@ TEST_F(Host, rendersTheFamilySizeAtTheChosenScale) {
     ASSERT_EQ(runHost({"placeholder", "--family", "medium", "--png", png.string(), "--scale", "2",
                        "--settle", "1"}),
               0);
-    const std::string bytes = testsupport::fileContents(png);
-    ASSERT_GT(bytes.size(), 24u);
-    EXPECT_EQ(bytes.substr(1, 3), "PNG");
-    auto be32 = [&](std::size_t at) {
-        return (static_cast<unsigned char>(bytes[at]) << 24) |
-               (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-               (static_cast<unsigned char>(bytes[at + 2]) << 8) |
-               static_cast<unsigned char>(bytes[at + 3]);
-    };
-    EXPECT_EQ(be32(16), 728u);  // 364 points
-    EXPECT_EQ(be32(20), 340u);  // 170 points
+    // 364 by 170 points.
+    EXPECT_EQ(testsupport::pngSize(testsupport::fileContents(png)), std::make_pair(728u, 340u));
 }
 
 struct UsageCase {
+    const char* name;
     std::vector<std::string> arguments;
     const char* advice;
 };
@@ -235,14 +231,19 @@ TEST_P(HostUsage, exitsWithStatus2AndSaysWhatToType) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HostUsage,
     testing::Values(
-        UsageCase{{}, "tallyra-host --help"}, UsageCase{{"refresh"}, "type one of timeline"},
-        UsageCase{{"timeline", "--family", "large"}, "type small or medium"},
-        UsageCase{{"timeline", "--colour", "red"}, "tallyra-host timeline --help"},
-        UsageCase{{"timeline", "--base"}, "needs a value"},
-        UsageCase{{"timeline", "--target", "A", "--target", "B", "--target", "C", "--target", "D"},
+        UsageCase{"noCommand", {}, "tallyra-host --help"},
+        UsageCase{"unknownCommand", {"refresh"}, "type one of timeline"},
+        UsageCase{"unknownFamily", {"timeline", "--family", "large"}, "type small or medium"},
+        UsageCase{"unknownOption", {"timeline", "--colour", "red"}, "tallyra-host timeline --help"},
+        UsageCase{"missingValue", {"timeline", "--base"}, "needs a value"},
+        UsageCase{"fourTargets",
+                  {"timeline", "--target", "A", "--target", "B", "--target", "C", "--target", "D"},
                   "at most three"},
-        UsageCase{{"snapshot", "--scale", "0"}, "such as 3"},
-        UsageCase{{"options", "--png", "x.png"}, "tallyra-host options --help"}));
+        UsageCase{"zeroScale", {"snapshot", "--scale", "0"}, "such as 3"},
+        UsageCase{"optionOfAnotherCommand",
+                  {"options", "--png", "x.png"},
+                  "tallyra-host options --help"}),
+    testsupport::caseName);
 
 TEST_F(Host, helpExplainsEachCommand) {
     std::string out;
@@ -257,17 +258,107 @@ TEST_F(Host, helpExplainsEachCommand) {
 TEST_F(Host, runRendersEachWidgetAndStopsCleanlyOnSigterm) {
     startService();
     const auto out = folder_ / "run";
-    auto child = host({"run", "--out", out.string(), "--settle", "30"});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(std::filesystem::exists(out / "widget-systemSmall.json") &&
-             std::filesystem::exists(out / "widget-systemMedium.json")) &&
-           std::chrono::steady_clock::now() < deadline && !child->reaped()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    auto child = startRun(out);
     ASSERT_TRUE(std::filesystem::exists(out / "widget-systemMedium.png")) << child->standardError();
     child->signal(SIGTERM);
     EXPECT_EQ(child->waitForExit(), 0) << child->standardError();
     EXPECT_THAT(child->standardError(), HasSubstr("stopping"));
+}
+
+TEST_F(Host, theEntryOnStandardOutputIsAllThereIsWhenTheServiceIsDown) {
+    std::string out;
+    std::string err;
+    ASSERT_EQ(runHost({"timeline", "--json", "-", "--settle", "30"}, &out, &err), 0) << err;
+    boost::system::error_code error;
+    const boost::json::value entry = boost::json::parse(out, error);
+    ASSERT_FALSE(error) << out;
+    EXPECT_EQ(entry.at("kind"), "WidgetTallyra");
+    EXPECT_EQ(entry.at("visibleRates"), boost::json::parse(R"(["EUR","GBP","JPY"])"));
+    // The failed refreshes' console lines went to standard error.
+    EXPECT_THAT(err, testing::ContainsRegex("(^|\n)Error: transport error [^\n]+\n"));
+}
+
+TEST_F(Host, anEntryForAClosedStandardOutputFailsAndGoesNowhereElse) {
+    startService();
+    auto child = host({"timeline", "--json", "-", "--settle", "30"}, {STDOUT_FILENO});
+    EXPECT_EQ(child->waitForExit(), 1);
+    EXPECT_THAT(child->standardError(),
+                HasSubstr("tallyra-host: cannot write the entry to standard output: it was closed "
+                          "when tallyra-host started\n"));
+    EXPECT_THAT(child->standardError(), testing::Not(HasSubstr("conversionRates")));
+
+    // Nothing reached the service but its requests: the entry went into no connection of the
+    // host's either. (Before, descriptor 1 went to the HTTP client's own wake-up socket pair.)
+    service_->signal(SIGTERM);
+    ASSERT_EQ(service_->waitForExit(), 0);
+    std::istringstream log(service_->standardError());
+    int requests = 0;
+    for (std::string line; std::getline(log, line);) {
+        if (!line.starts_with("tallyra-rates-server: ")) {
+            EXPECT_EQ(line, "POST /api/coinapi/v4/index.php/ratesv2 200");
+            ++requests;
+        }
+    }
+    EXPECT_GT(requests, 0);
+}
+
+// Standard error once it holds `text`, or what it holds when the host ends first (or, as a
+// safety net, after a minute).
+std::string waitForStandardError(ChildProcess& child, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (child.standardError().find(text) == std::string::npos && !child.reaped() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return child.standardError();
+}
+
+TEST_F(Host, waitingForAServiceThatDoesNotAnswerSaysForWhatAndHowLongAtMost) {
+    testsupport::TestHttpsServer server;
+    server.stall("POST", "/api/coinapi/v4/index.php/ratesv2");
+    origin_ = server.origin();
+    caFile_ = server.caFile().string();
+
+    std::string err;
+    EXPECT_EQ(runHost({"placeholder", "--settle", "2.5"}, nullptr, &err), 0) << err;
+    EXPECT_THAT(err, HasSubstr("tallyra-host: waiting for the rates service at " + origin_ +
+                               " to answer (at most 0.5 more seconds)\n"
+                               "tallyra-host: the system did not settle within 2.5 seconds; "
+                               "going on\n"));
+}
+
+TEST_F(Host, aSecondStopSignalEndsTheWaitForWhatIsInFlight) {
+    // The start-up refresh gets the sample list; every later one stays unanswered.
+    // Declared before the server, whose threads use them until it stops.
+    std::atomic<int> served{0};
+    const std::string answer = testsupport::fileContents(sampleData());
+    testsupport::TestHttpsServer server;
+    server.handle("POST", "/api/coinapi/v4/index.php/ratesv2",
+                  [&](const httplib::Request&, httplib::Response& response) {
+                      if (served++ > 0) {
+                          server.holdUntilStopped();
+                      }
+                      response.set_content(answer, "application/json");
+                  });
+    origin_ = server.origin();
+    caFile_ = server.caFile().string();
+
+    const auto out = folder_ / "stalled-run";
+    auto child = startRun(out);
+    ASSERT_TRUE(std::filesystem::exists(out / "widget-systemMedium.json"))
+        << child->standardError();
+
+    child->signal(SIGTERM);
+    ASSERT_THAT(waitForStandardError(*child, "tallyra-host: stopping"),
+                HasSubstr("tallyra-host: stopping"));
+    child->signal(SIGTERM);
+    EXPECT_EQ(child->waitForExit(), 0);
+    EXPECT_THAT(child->standardError(),
+                HasSubstr("tallyra-host: stopping (a second signal stops at once)\n"
+                          "tallyra-host: stopping at once, without waiting for what is in "
+                          "flight\n"));
+    EXPECT_THAT(child->standardError(), testing::Not(HasSubstr("did not settle")));
+    EXPECT_GE(served.load(), 2);
 }
 
 }  // namespace

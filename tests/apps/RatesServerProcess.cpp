@@ -18,16 +18,23 @@ std::filesystem::path newReadyFile() {
 
 }  // namespace
 
-std::vector<std::string> RatesServerProcess::withReadyFile(const std::filesystem::path& readyFile,
-                                                           std::vector<std::string> arguments) {
+std::vector<std::string> RatesServerProcess::launchArguments(
+    const std::vector<std::string>& launcher, const std::filesystem::path& readyFile,
+    std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--ready-file", readyFile.string()});
+    if (!launcher.empty()) {
+        arguments.insert(arguments.begin(), TALLYRA_RATES_SERVER);
+        arguments.insert(arguments.begin(), launcher.begin() + 1, launcher.end());
+    }
     return arguments;
 }
 
 RatesServerProcess::RatesServerProcess(const std::vector<std::string>& arguments,
-                                       const std::vector<std::string>& environment)
+                                       const std::vector<std::string>& environment,
+                                       const std::vector<std::string>& launcher)
     : readyFile_(newReadyFile()),
-      child_(TALLYRA_RATES_SERVER, withReadyFile(readyFile_, arguments), environment) {}
+      child_(launcher.empty() ? std::string(TALLYRA_RATES_SERVER) : launcher.front(),
+             launchArguments(launcher, readyFile_, arguments), environment) {}
 
 RatesServerProcess::~RatesServerProcess() {
     std::error_code ignored;

@@ -10,11 +10,13 @@
 namespace testsupport {
 
 // The sample rates service as a child process, started with "--ready-file" in its folder before the
-// given arguments. Same threads and ownership as ChildProcess.
+// given arguments; through `launcher` when one is given (a program and its arguments, such as
+// {"unshare", "--user"}). Same threads and ownership as ChildProcess.
 class RatesServerProcess {
   public:
     explicit RatesServerProcess(const std::vector<std::string>& arguments,
-                                const std::vector<std::string>& environment = {});
+                                const std::vector<std::string>& environment = {},
+                                const std::vector<std::string>& launcher = {});
     ~RatesServerProcess();
     RatesServerProcess(const RatesServerProcess&) = delete;
     RatesServerProcess& operator=(const RatesServerProcess&) = delete;
@@ -33,8 +35,10 @@ class RatesServerProcess {
     const std::filesystem::path& folder() const { return child_.folder(); }
 
   private:
-    static std::vector<std::string> withReadyFile(const std::filesystem::path& readyFile,
-                                                  std::vector<std::string> arguments);
+    // The program's arguments: the launcher's, the service, then the ready file and `arguments`.
+    static std::vector<std::string> launchArguments(const std::vector<std::string>& launcher,
+                                                    const std::filesystem::path& readyFile,
+                                                    std::vector<std::string> arguments);
 
     std::filesystem::path readyFile_;
     ChildProcess child_;

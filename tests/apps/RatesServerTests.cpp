@@ -1,5 +1,9 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <boost/json.hpp>
 #include <chrono>
@@ -17,6 +21,7 @@
 #include "platform/http/FormEncoding.h"
 #include "platform/http/HttpClient.h"
 #include "tests/apps/RatesServerProcess.h"
+#include "tests/support/CaseName.h"
 #include "widget/rates/APIClient.h"
 #include "widget/rates/CurrencyModelResponse.h"
 
@@ -269,8 +274,9 @@ struct EarlyEnd {
     bool announced;
 };
 
-EarlyEnd runUntilItEnds(const std::vector<std::string>& arguments) {
-    RatesServerProcess process(arguments);
+EarlyEnd runUntilItEnds(const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& launcher = {}) {
+    RatesServerProcess process(arguments, {}, launcher);
     const bool announced = process.waitUntilReady().has_value();
     process.signal(SIGKILL);  // only reached when it wrongly started
     return EarlyEnd{process.waitForExit().value_or(-1), process.standardOutput(),
@@ -288,6 +294,7 @@ TEST(RatesServerCommandLine, helpExitsZeroAndShowsEveryOption) {
 }
 
 struct UsageCase {
+    const char* name;
     std::vector<std::string> arguments;
     std::string advice;  // part of what the message tells the user to type
 };
@@ -295,7 +302,7 @@ struct UsageCase {
 class RatesServerUsageTest : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(RatesServerUsageTest, exitsTwoAndSaysWhatToType) {
-    const auto& [arguments, advice] = GetParam();
+    const auto& [name, arguments, advice] = GetParam();
     const auto ended = runUntilItEnds(arguments);
     EXPECT_EQ(ended.status, 2) << ended.standardError;
     EXPECT_FALSE(ended.announced);
@@ -305,41 +312,111 @@ TEST_P(RatesServerUsageTest, exitsTwoAndSaysWhatToType) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RatesServerUsageTest,
     testing::Values(
-        UsageCase{{"--bogus"}, "tallyra-rates-server --help"},
-        UsageCase{{"stray"}, "tallyra-rates-server --help"}, UsageCase{{"--port"}, "--port 8443"},
-        UsageCase{{"--port", "70000"}, "--port 8443"}, UsageCase{{"--port", "80x"}, "--port 8443"},
-        UsageCase{{"--port", "-1"}, "--port 8443"},
-        UsageCase{{"--host", "192.0.2.1"}, "--host 127.0.0.1"},
-        UsageCase{{"--host", "0.0.0.0"}, "--host 127.0.0.1"},
-        UsageCase{{"--host", "example.com"}, "--host 127.0.0.1"},
-        UsageCase{{"--api-key", ""}, "--api-key KEY"},
-        UsageCase{{"--cert", "server.pem"}, "--cert FILE --key FILE"},
-        UsageCase{{"--key", "server.key"}, "--cert FILE --key FILE"},
-        UsageCase{{"--cert", "a.pem", "--key", "a.key", "--cert-dir", "certs"}, "leave it out"}));
+        UsageCase{"unknownOption", {"--bogus"}, "tallyra-rates-server --help"},
+        UsageCase{"strayArgument", {"stray"}, "tallyra-rates-server --help"},
+        UsageCase{"portWithoutValue", {"--port"}, "--port 8443"},
+        UsageCase{"portTooLarge", {"--port", "70000"}, "--port 8443"},
+        UsageCase{"portNotANumber", {"--port", "80x"}, "--port 8443"},
+        UsageCase{"portNegative", {"--port", "-1"}, "--port 8443"},
+        UsageCase{"hostOnANetwork", {"--host", "192.0.2.1"}, "--host 127.0.0.1"},
+        UsageCase{"hostEverywhere", {"--host", "0.0.0.0"}, "--host 127.0.0.1"},
+        UsageCase{"hostByName", {"--host", "example.com"}, "--host 127.0.0.1"},
+        UsageCase{"emptyApiKey", {"--api-key", ""}, "--api-key KEY"},
+        UsageCase{"certificateWithoutKey", {"--cert", "server.pem"}, "--cert FILE --key FILE"},
+        UsageCase{"keyWithoutCertificate", {"--key", "server.key"}, "--cert FILE --key FILE"},
+        UsageCase{"certificateFolderBesideCertificate",
+                  {"--cert", "a.pem", "--key", "a.key", "--cert-dir", "certs"},
+                  "leave it out"}),
+    testsupport::caseName);
 
-class RatesServerDataTest : public testing::TestWithParam<std::optional<std::string>> {};
+// A data file that is no rates answer: absent, a folder, or a file with these contents.
+struct DataCase {
+    const char* name;
+    std::optional<std::string> contents;
+    const char* says;
+    bool folder = false;
+};
+
+class RatesServerDataTest : public testing::TestWithParam<DataCase> {};
 
 TEST_P(RatesServerDataTest, refusesToStartWithoutARatesAnswer) {
     const auto folder = std::filesystem::path(std::getenv("XDG_CONFIG_HOME"));
     const auto file = folder / "rates.json";
-    std::filesystem::remove(file);
-    if (GetParam()) {
-        std::ofstream(file) << *GetParam();
+    std::filesystem::remove_all(file);
+    if (GetParam().folder) {
+        std::filesystem::create_directories(file / "inside");
+    } else if (GetParam().contents) {
+        std::ofstream(file) << *GetParam().contents;
     }
     const auto ended = runUntilItEnds({"--data", file.string()});
     EXPECT_EQ(ended.status, 1) << ended.standardError;
     EXPECT_FALSE(ended.announced);
-    EXPECT_NE(ended.standardError.find(file.string()), std::string::npos) << ended.standardError;
+    EXPECT_NE(ended.standardError.find(file.string() + GetParam().says), std::string::npos)
+        << ended.standardError;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RatesServerDataTest,
-    testing::Values(std::nullopt, std::optional<std::string>(""),
-                    std::optional<std::string>("not json"), std::optional<std::string>("{}"),
-                    std::optional<std::string>("{\"data\": null}"),
-                    std::optional<std::string>(
-                        R"({"data": [{"id": "euro", "symbol": "EUR", "rateUsd": 1.08},
-                                     {"id": "euro", "symbol": "EUR", "rateUsd": "0.92"}]})")));
+    testing::Values(DataCase{"absent", std::nullopt, ": No such file or directory"},
+                    DataCase{"folder", std::nullopt,
+                             " is a folder; give the rates file to serve with --data FILE", true},
+                    DataCase{"empty", "", " is not a rates answer: "},
+                    DataCase{"notJson", "not json", " is not a rates answer: "},
+                    DataCase{"noData", "{}", " is not a rates answer: "},
+                    DataCase{"nullData", "{\"data\": null}", " is not a rates answer: "},
+                    DataCase{"textPrice",
+                             R"({"data": [{"id": "euro", "symbol": "EUR", "rateUsd": 1.08},
+                                          {"id": "euro", "symbol": "EUR", "rateUsd": "0.92"}]})",
+                             " is not a rates answer: "}),
+    testsupport::caseName);
+
+TEST(RatesServerListen, aPortInUseSaysSo) {
+    // A listener of the test's own holds a port.
+    const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(holder, 1), 0);
+    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+
+    const auto ended = runUntilItEnds({"--port", port});
+    ::close(holder);
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_FALSE(ended.announced);
+    EXPECT_NE(ended.standardError.find("tallyra-rates-server: cannot listen on 127.0.0.1:" + port +
+                                       ": the port is in use; pick another with --port N, or "
+                                       "--port 0 for a free one\n"),
+              std::string::npos)
+        << ended.standardError;
+}
+
+TEST(RatesServerListen, aPortThatNeedsPrivilegesSaysPermissionDenied) {
+    // An unprivileged user may not bind port 80. A test run as root runs the service in a user
+    // namespace of its own, where it holds no privilege over the machine's network.
+    std::vector<std::string> launcher;
+    if (::geteuid() == 0) {
+        testsupport::ChildProcess probe("/usr/bin/unshare", {"--user", "/bin/true"});
+        if (probe.waitForExit() != 0) {
+            GTEST_SKIP() << "runs as root, and this machine allows no user namespace to drop the "
+                            "privilege in: "
+                         << probe.standardError();
+        }
+        launcher = {"/usr/bin/unshare", "--user"};
+    }
+    const auto ended = runUntilItEnds({"--port", "80"}, launcher);
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_FALSE(ended.announced);
+    EXPECT_NE(ended.standardError.find(
+                  "tallyra-rates-server: cannot listen on 127.0.0.1:80: permission denied (ports "
+                  "below 1024 need privileges); pick another with --port N, or --port 0 for a "
+                  "free one\n"),
+              std::string::npos)
+        << ended.standardError;
+}
 
 TEST(RatesServerCertificate, aKeyThatIsNotTheCertificatesStopsTheStart) {
     const auto folder = std::filesystem::path(std::getenv("XDG_CONFIG_HOME"));

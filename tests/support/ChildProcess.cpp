@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -33,8 +34,13 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& chang
             merged.push_back(text);
         }
     }
-    for (const std::string& change : changes) {
-        if (change.find('=') != std::string::npos) {
+    // A later change of the same variable wins.
+    for (std::size_t index = 0; index < changes.size(); ++index) {
+        const std::string& change = changes[index];
+        const bool changedLater =
+            std::any_of(changes.begin() + static_cast<std::ptrdiff_t>(index) + 1, changes.end(),
+                        [&](const std::string& later) { return nameOf(later) == nameOf(change); });
+        if (!changedLater && change.find('=') != std::string::npos) {
             merged.push_back(change);
         }
     }
@@ -60,22 +66,34 @@ std::string fileContents(const std::filesystem::path& file) {
 }
 
 ChildProcess::ChildProcess(std::string program, std::vector<std::string> arguments,
-                           const std::vector<std::string>& environment)
+                           const std::vector<std::string>& environment,
+                           const std::vector<int>& closed)
     : folder_(makeTemporaryFolder("tallyra-child")) {
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv = pointers(arguments);
-    std::vector<std::string> variables = mergedEnvironment(environment);
+    // What the child leaves in the temporary folder goes with its own folder, even when it is
+    // killed before it can clean up.
+    std::vector<std::string> changes = {"TMPDIR=" + folder_.string()};
+    changes.insert(changes.end(), environment.begin(), environment.end());
+    std::vector<std::string> variables = mergedEnvironment(changes);
     std::vector<char*> envp = pointers(variables);
 
     const std::string out = (folder_ / "stdout").string();
     const std::string err = (folder_ / "stderr").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::pair<int, std::string> streams[] = {
+        {STDIN_FILENO, "/dev/null"}, {STDOUT_FILENO, out}, {STDERR_FILENO, err}};
+    for (const auto& [fd, path] : streams) {
+        if (std::find(closed.begin(), closed.end(), fd) != closed.end()) {
+            posix_spawn_file_actions_addclose(&actions, fd);
+        } else if (fd == STDIN_FILENO) {
+            posix_spawn_file_actions_addopen(&actions, fd, path.c_str(), O_RDONLY, 0);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, fd, path.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
+    }
 
     // The test process may ignore or block signals (the test server ignores SIGPIPE); the child
     // starts as from a shell.

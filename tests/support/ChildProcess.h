@@ -14,15 +14,18 @@ namespace testsupport {
 // error going to files there, its standard input from /dev/null.
 //
 // Environment: the test's own, changed by `environment`: "NAME=VALUE" sets a variable, a bare
-// "NAME" removes it.
+// "NAME" removes it. TMPDIR is the child's folder unless `environment` says otherwise.
 //
 // Threads: use it on the test's thread. It owns the child and the folder: destroying it kills a
 // child still running, reaps it and removes the folder. Spawning failures throw std::runtime_error,
 // for the test cannot go on then.
 class ChildProcess {
   public:
+    // `closed` names standard descriptors (0, 1, 2) that the child starts without, as a shell's
+    // `>&-` leaves them.
     ChildProcess(std::string program, std::vector<std::string> arguments,
-                 const std::vector<std::string>& environment = {});
+                 const std::vector<std::string>& environment = {},
+                 const std::vector<int>& closed = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -1,8 +1,10 @@
 #include "tests/support/TestHttpsServer.h"
 
 #include <openssl/ssl.h>
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -113,13 +115,39 @@ void TestHttpsServer::dropConnection(const httplib::Request& request) {
     }
 }
 
+bool TestHttpsServer::waitUntilTheClientLeaves(const httplib::Request& request,
+                                               std::chrono::milliseconds limit) {
+    // The whole request has been read: whatever the socket shows now is the client's goodbye (its
+    // TLS close alert or the end of the stream).
+    pollfd connection{SSL_get_fd(request.ssl), POLLIN | POLLRDHUP, 0};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        const int ready = ::poll(&connection, 1, static_cast<int>(left.count()));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
 void TestHttpsServer::stall(std::string method, std::string path) {
     handle(std::move(method), std::move(path),
            [this](const httplib::Request&, httplib::Response& response) {
-               std::unique_lock lock(mutex_);
-               stopped_.wait(lock, [this] { return stopping_; });
+               holdUntilStopped();
                response.status = 503;
            });
+}
+
+void TestHttpsServer::holdUntilStopped() const {
+    std::unique_lock lock(mutex_);
+    stopped_.wait(lock, [this] { return stopping_; });
 }
 
 std::size_t TestHttpsServer::requestCount() const {

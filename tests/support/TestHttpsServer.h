@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
@@ -66,8 +67,14 @@ class TestHttpsServer {
     void resetConnection(std::string method, std::string path);
     // Drops the connection that carried `request` with a TCP reset, from inside a handler.
     static void dropConnection(const httplib::Request& request);
+    // From inside a handler: waits until the client closes the connection that carried `request`,
+    // as a client does once it has given up on the answer. True when it did within `limit`.
+    static bool waitUntilTheClientLeaves(const httplib::Request& request,
+                                         std::chrono::milliseconds limit);
     // Never answers: the handler waits until the server stops.
     void stall(std::string method, std::string path);
+    // Holds the handler that calls it until the server stops, as `stall` does.
+    void holdUntilStopped() const;
 
     std::size_t requestCount() const;
     std::optional<SeenRequest> lastRequest() const;
@@ -88,7 +95,7 @@ class TestHttpsServer {
     std::thread thread_;
 
     mutable std::mutex mutex_;
-    std::condition_variable stopped_;
+    mutable std::condition_variable stopped_;
     // Guarded by `mutex_`.
     std::map<std::pair<std::string, std::string>, Handler> scripts_;
     bool stopping_ = false;

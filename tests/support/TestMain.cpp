@@ -1,5 +1,6 @@
 // Runs every test program. Each process gets its own empty configuration folder, so that the user
-// defaults of one test never leak into another, and the bundles' resources of the build tree.
+// defaults of one test never leak into another, its own temporary folder, removed at the end, and
+// the bundles' resources of the build tree.
 #include <gtest/gtest.h>
 
 #include "platform/dispatch/MainQueue.h"
@@ -26,15 +27,23 @@ int main(int argc, char** argv) {
     }
 
     std::string pattern = (std::filesystem::temp_directory_path() / "tallyra-test-XXXXXX").string();
-    const char* home = ::mkdtemp(pattern.data());
-    if (home == nullptr) {
+    if (::mkdtemp(pattern.data()) == nullptr) {
         return 1;
     }
-    ::setenv("XDG_CONFIG_HOME", home, 1);
+    // The temporary files of the tests and of the processes they start go into the same folder,
+    // so that nothing is left behind, whatever a test forgot or a killed child could not remove.
+    const std::filesystem::path folder = pattern;
+    std::error_code error;
+    for (const char* part : {"config", "tmp"}) {
+        if (!std::filesystem::create_directory(folder / part, error)) {
+            return 1;
+        }
+    }
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    ::setenv("TMPDIR", (folder / "tmp").c_str(), 1);
     ::setenv("TALLYRA_RESOURCES", TALLYRA_TEST_RESOURCES_DIR, 0);
 
     const int status = RUN_ALL_TESTS();
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
+    std::filesystem::remove_all(folder, error);
     return status;
 }

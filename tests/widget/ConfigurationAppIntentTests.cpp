@@ -16,50 +16,35 @@ using Accessor = const std::optional<CurrencyOption>& (ConfigurationAppIntent::*
 struct Slot {
     std::string name;
     Accessor value;
-    std::string title;
-    std::string description;
     CurrencyOption initial;
 };
 
+// The slots in the order the edit screen shows them; their titles are pinned with the other texts
+// a user reads (UserVisibleTexts).
 const std::vector<Slot>& slots() {
     static const std::vector<Slot> table = {
         {"baseCurrency",
          &ConfigurationAppIntent::baseCurrency,
-         "Base Currency",
-         "Select your base currency",
          {"USD", "USD", "United States Dollar"}},
-        {"targetCurrency1",
-         &ConfigurationAppIntent::targetCurrency1,
-         "Target Currency 1",
-         "Select currency to convert to",
-         {"EUR", "EUR", "Euro"}},
+        {"targetCurrency1", &ConfigurationAppIntent::targetCurrency1, {"EUR", "EUR", "Euro"}},
         {"targetCurrency2",
          &ConfigurationAppIntent::targetCurrency2,
-         "Target Currency 2",
-         "Select optional second currency to convert to",
          {"GBP", "GBP", "Pound Sterling"}},
         {"targetCurrency3",
          &ConfigurationAppIntent::targetCurrency3,
-         "Target Currency 3",
-         "Select optional third currency to convert to",
          {"JPY", "JPY", "Japanese Yen"}},
     };
     return table;
 }
 
-TEST(ConfigurationAppIntent, aNewIntentHoldsTheInitialCurrenciesUnderItsTitles) {
+TEST(ConfigurationAppIntent, aNewIntentHoldsTheInitialCurrenciesInItsNamedSlots) {
     const ConfigurationAppIntent intent;
-    EXPECT_EQ(intent.title().resolve(), "Currency Converter");
-
     const auto parameters = intent.parameters();
     ASSERT_EQ(parameters.size(), slots().size());
     for (std::size_t i = 0; i < slots().size(); ++i) {
         const Slot& slot = slots()[i];
         SCOPED_TRACE(slot.name);
         EXPECT_EQ(parameters[i].name, slot.name);
-        EXPECT_EQ(parameters[i].parameter->title().resolve(), slot.title);
-        EXPECT_EQ(parameters[i].parameter->description().resolve(), slot.description);
-        EXPECT_EQ(parameters[i].parameter->valueType().name.resolve(), "Currency");
         EXPECT_EQ((intent.*slot.value)(), slot.initial);
     }
 }

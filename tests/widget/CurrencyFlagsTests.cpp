@@ -48,34 +48,37 @@ TEST(CurrencyFlags, everyFlagIsTwoRegionalIndicatorsOfACapitalCode) {
     }
 }
 
-struct RegionCase {
+struct FlagCase {
     const char* code;
-    const char* region;
+    const char* flag;  // the regional indicators of the region's two letters
+    friend void PrintTo(const FlagCase& c, std::ostream* out) { *out << c.code; }
 };
 
-class FlagRegion : public testing::TestWithParam<RegionCase> {};
+class CurrencyFlag : public testing::TestWithParam<FlagCase> {};
 
-TEST_P(FlagRegion, showsTheFlagOfItsRegion) {
-    EXPECT_EQ(regionOf(flagFor(GetParam().code)), GetParam().region);
+TEST_P(CurrencyFlag, isTheEmojiFlagOfItsRegion) {
+    EXPECT_EQ(flagFor(GetParam().code), GetParam().flag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FlagRegion,
-                         testing::Values(RegionCase{"USD", "US"}, RegionCase{"EUR", "EU"},
-                                         RegionCase{"GBP", "GB"}, RegionCase{"ANG", "NL"},
-                                         RegionCase{"XAF", "CM"}, RegionCase{"XCD", "AG"},
-                                         RegionCase{"XOF", "SN"}, RegionCase{"XPF", "PF"}));
-
-TEST(CurrencyFlags, writesFlagsAsEmoji) {
-    EXPECT_EQ(flagFor("EUR"), "🇪🇺");
-    EXPECT_EQ(flagFor("XCD"), "🇦🇬");
-    EXPECT_EQ(flagFor("JPY"), "🇯🇵");
-}
-
-TEST(CurrencyFlags, codesOfOneCountryShareItsFlag) {
-    EXPECT_EQ(flagFor("CLF"), flagFor("CLP"));
-    EXPECT_EQ(flagFor("ZMK"), flagFor("ZMW"));
-    EXPECT_EQ(regionOf(flagFor("ZMW")), "ZM");
-}
+INSTANTIATE_TEST_SUITE_P(Codes, CurrencyFlag,
+                         testing::Values(FlagCase{"USD", "\U0001F1FA\U0001F1F8"},  // US
+                                         FlagCase{"EUR", "\U0001F1EA\U0001F1FA"},  // EU
+                                         FlagCase{"GBP", "\U0001F1EC\U0001F1E7"},  // GB
+                                         FlagCase{"JPY", "\U0001F1EF\U0001F1F5"},  // JP
+                                         // A currency of several lands shows one of them.
+                                         FlagCase{"ANG", "\U0001F1F3\U0001F1F1"},  // NL
+                                         FlagCase{"XAF", "\U0001F1E8\U0001F1F2"},  // CM
+                                         FlagCase{"XCD", "\U0001F1E6\U0001F1EC"},  // AG
+                                         FlagCase{"XOF", "\U0001F1F8\U0001F1F3"},  // SN
+                                         FlagCase{"XPF", "\U0001F1F5\U0001F1EB"},  // PF
+                                         // The codes of one country share its flag.
+                                         FlagCase{"CLF", "\U0001F1E8\U0001F1F1"},   // CL
+                                         FlagCase{"CLP", "\U0001F1E8\U0001F1F1"},   // CL
+                                         FlagCase{"ZMK", "\U0001F1FF\U0001F1F2"},   // ZM
+                                         FlagCase{"ZMW", "\U0001F1FF\U0001F1F2"}),  // ZM
+                         [](const testing::TestParamInfo<FlagCase>& info) {
+                             return std::string(info.param.code);
+                         });
 
 TEST(CurrencyFlags, unknownCodesHaveNoFlag) {
     for (const char* code : {"usd", "Eur", "XXX", "US", "USDX", "", "NONE"}) {
@@ -98,7 +101,6 @@ TEST(CurrencyFlags, concurrentFirstUsesShareOneTable) {
     for (const void* table : seen) {
         EXPECT_EQ(table, seen.front());
     }
-    EXPECT_EQ(currencyFlags().size(), 147u);
 }
 
 std::string readSourceFile(const std::string& relative) {

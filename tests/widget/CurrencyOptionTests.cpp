@@ -22,12 +22,6 @@ TEST(CurrencyOption, fromARecordTakesItsCodeAsIdentifierAndSymbol) {
     EXPECT_EQ(CurrencyOption::none(), (CurrencyOption{"NONE", "NONE", "None"}));
 }
 
-TEST(CurrencyOption, theKindIsNamedCurrencyByOneSharedValue) {
-    const auto& type = CurrencyOption::typeDisplayRepresentation();
-    EXPECT_EQ(type.name.resolve(), "Currency");
-    EXPECT_EQ(&type, &CurrencyOption::typeDisplayRepresentation());
-}
-
 TEST(CurrencyOption, titlesThroughTheMainBundle) {
     struct Case {
         CurrencyOption option;

@@ -14,9 +14,12 @@
 namespace tallyra {
 namespace {
 
-using Clock = std::chrono::system_clock;
+using namespace std::chrono;
 using Row = std::tuple<std::string, std::string, double>;
 using Rows = std::vector<Row>;
+
+// What the test clock reads: 2026-12-12 12:00 UTC.
+const system_clock::time_point kNoon = sys_days{2026y / December / 12} + 12h;
 
 // Prices in US dollars chosen so that every quotient is exact.
 std::vector<CurrencyModel> sampleList() {
@@ -47,6 +50,12 @@ Rows rowsOf(const SimpleEntry& entry) {
 
 class ProviderTest : public ScriptedCurrencies {
   protected:
+    void SetUp() override {
+        ScriptedCurrencies::SetUp();
+        Provider::setClockForTesting([] { return kNoon; });
+    }
+    void TearDown() override { Provider::setClockForTesting({}); }
+
     std::optional<SimpleEntry> snapshot(const ConfigurationAppIntent& configuration) {
         return awaitCompletion<SimpleEntry>([&](auto completion) {
             provider.snapshot(configuration, context, std::move(completion));
@@ -78,11 +87,9 @@ TEST_F(ProviderTest, placeholderShowsTheSampleRowsWhateverTheConfiguration) {
         for (const auto& family :
              {platform::WidgetFamily::systemSmall, platform::WidgetFamily::systemMedium}) {
             context.family = family;
-            const Clock::time_point earliest = Clock::now();
             const SimpleEntry entry = provider.placeholder(context);
             EXPECT_EQ(rowsOf(entry), sample);
-            EXPECT_GE(entry.date, earliest);
-            EXPECT_LE(entry.date, Clock::now());
+            EXPECT_EQ(entry.date, kNoon);
             EXPECT_EQ(entry.configuration.targetCurrency2(), option("GBP", "Pound Sterling"));
         }
     }
@@ -108,8 +115,9 @@ TEST_F(ProviderTest, withoutABaseThereAreNoRowsAndOnlyTheTimelineRefreshes) {
     const SimpleEntry& only = answer->entries.front();
     EXPECT_TRUE(only.conversionRates.empty());
     EXPECT_FALSE(only.configuration.baseCurrency().has_value());
+    EXPECT_EQ(only.date, kNoon);
     EXPECT_EQ(answer->policy,
-              platform::TimelineReloadPolicy::after(only.date + std::chrono::minutes(15)));
+              platform::TimelineReloadPolicy::after(sys_days{2026y / December / 12} + 12h + 15min));
 }
 
 TEST_F(ProviderTest, rowsFollowTheTargetsInOrderSkippingEmptySlots) {
@@ -172,14 +180,23 @@ TEST_F(ProviderTest, theNoneTargetHasARowThatTheViewsDoNotShow) {
     EXPECT_EQ(visible.front().symbol, "EUR");
 }
 
+// The clock, once read, gives the list new prices: rates read after the date would show them, and
+// the entry would claim a time before its numbers.
 TEST_F(ProviderTest, theEntryIsDatedAfterItsRates) {
     script(sampleList());
-    const Clock::time_point beforeCall = Clock::now();
+    Provider::setClockForTesting([] {
+        script({{"Euro", "EUR", 0.8},
+                {"Japanese Yen", "JPY", 140.0},
+                {"Pound", "GBP", 0.7},
+                {"United States Dollar", "USD", 1.0}});
+        return kNoon;
+    });
     const auto entry = snapshot(ConfigurationAppIntent());
-    const Clock::time_point afterAnswer = Clock::now();
     ASSERT_TRUE(entry);
-    EXPECT_LE(beforeCall, entry->date);
-    EXPECT_LE(entry->date, afterAnswer);
+    EXPECT_EQ(entry->date, kNoon);
+    EXPECT_EQ(rowsOf(*entry), (Rows{{"EUR", "Euro", 0.5},
+                                    {"GBP", "Pound Sterling", 0.25},
+                                    {"JPY", "Japanese Yen", 150.0}}));
 }
 
 TEST_F(ProviderTest, rateDividesTheTargetPriceByAPositiveBasePrice) {

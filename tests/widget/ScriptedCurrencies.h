@@ -2,8 +2,10 @@
 
 // A fixture for tests that read the shared currency list: each test scripts the list itself, and
 // any refresh that starts aims at a closed loopback port, so it fails fast. Its outcome reaches the
-// list only through the main queue, which these tests never run, so the scripted list stays.
+// list only through the main queue, which these tests never run, so the scripted list stays. The
+// outcomes are applied when the test ends, so that they reach no later test.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,9 +13,11 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/ConsoleLines.h"
 #include "widget/rates/CurrencyManager.h"
 
 namespace tallyra {
@@ -23,6 +27,13 @@ class ScriptedCurrencies : public testing::Test {
     void SetUp() override {
         ::setenv("TALLYRA_SERVICE_ORIGIN", "https://127.0.0.1:1", 1);
         script({});
+    }
+
+    // Each failed refresh prints its console line.
+    void TearDown() override {
+        for (const std::string& line : testsupport::settleAndCollectConsoleLines()) {
+            EXPECT_THAT(line, ::testing::StartsWith("Error: ")) << "printed by the test";
+        }
     }
 
     static void script(std::vector<CurrencyModel> list) {

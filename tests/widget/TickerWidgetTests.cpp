@@ -13,6 +13,7 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Bundle.h"
+#include "tests/support/ConsoleLines.h"
 #include "tests/support/TestCatalog.h"
 #include "tests/widget/WidgetViewFixtures.h"
 #include "widget/Provider.h"
@@ -38,11 +39,10 @@ fs::path fixtureFolder() {
     return folder;
 }
 
+// The gallery's texts are pinned with the other texts a user reads (UserVisibleTexts).
 TEST(TickerWidget, identityAndFamiliesAreFixed) {
     const TickerWidget::Configuration configuration = TickerWidget().body();
-    EXPECT_EQ(TickerWidget::kind, "WidgetTallyra");
     EXPECT_EQ(configuration.kind(), "WidgetTallyra");
-    EXPECT_EQ(configuration.displayName().key, "Tallyra Widget");
     EXPECT_EQ(configuration.displayName().table, std::nullopt);
     EXPECT_EQ(configuration.families(),
               (std::vector<WidgetFamily>{WidgetFamily::systemSmall, WidgetFamily::systemMedium}));
@@ -99,6 +99,8 @@ TEST(WidgetTallyraBundle, eachCreationSchedulesOneRefreshOnTheMainQueue) {
     // Refreshes aim at a closed port and fail at once.
     ::setenv("TALLYRA_SERVICE_ORIGIN", "https://127.0.0.1:1", 1);
     CurrencyManager& manager = CurrencyManager::shared();
+    // What earlier tests left on the main queue is done first.
+    testsupport::settleAndCollectConsoleLines();
     const std::size_t before = manager.fetchCount();
 
     const WidgetTallyraBundle first;
@@ -106,15 +108,18 @@ TEST(WidgetTallyraBundle, eachCreationSchedulesOneRefreshOnTheMainQueue) {
     // Made and returned; nothing has started yet.
     EXPECT_EQ(manager.fetchCount(), before);
 
-    // The deadline only guards against a hang.
-    EXPECT_EQ(platform::MainQueue::runUntilIdle(std::chrono::seconds(60)),
-              platform::MainQueue::RunOutcome::idle);
+    // Each of the two refreshes fails and says so in one console line.
+    const auto lines = testsupport::settleAndCollectConsoleLines();
     EXPECT_EQ(manager.fetchCount(), before + 2);
-
-    for (const WidgetTallyraBundle* bundle : {&first, &second}) {
-        EXPECT_EQ(bundle->body().body().kind(), "WidgetTallyra");
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.rfind("Error: transport error (curl 7): ", 0), 0u) << line;
     }
-    // Reading the bodies started nothing more.
+
+    // Reading the bodies, as the host does, starts nothing more.
+    for (const WidgetTallyraBundle* bundle : {&first, &second}) {
+        static_cast<void>(bundle->body().body());
+    }
     EXPECT_EQ(manager.fetchCount(), before + 2);
     ::unsetenv("TALLYRA_SERVICE_ORIGIN");
 }

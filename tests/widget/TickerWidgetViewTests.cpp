@@ -14,14 +14,13 @@
 #include "tests/widget/WidgetViewFixtures.h"
 #include "widget/CurrencyFlags.h"
 #include "widget/Provider.h"
-#include "widget/RoundUtils.h"
 
 namespace tallyra {
 namespace {
 
 using namespace tallyra::testing;
 
-const std::string kEuroLabel = flagFor("EUR") + "EUR";
+const std::string kEuroLabel = kEuroFlag + "EUR";
 
 // Sets TZ for one test and puts the old value back.
 class TimeZoneOverride {
@@ -92,10 +91,11 @@ TEST(TickerWidgetView, placeholderEntryShowsThreeCardsEachWithTheBaseCode) {
         const ui::LaidOutView root = layOut(placeholder, family);
         const auto cards = cardsOf(root);
         ASSERT_EQ(cards.size(), 3u);
-        const char* codes[] = {"EUR", "TRY", "JPY"};
+        const char* labels[] = {"\U0001F1EA\U0001F1FAEUR", "\U0001F1F9\U0001F1F7TRY",
+                                "\U0001F1EF\U0001F1F5JPY"};
         for (std::size_t i = 0; i < cards.size(); ++i) {
             const auto strings = stringsOf(*cards[i]);
-            EXPECT_EQ(strings.at(0), flagFor(codes[i]) + codes[i]);
+            EXPECT_EQ(strings.at(0), labels[i]);
             EXPECT_EQ(strings.back(), "USD");
         }
     }
@@ -270,13 +270,17 @@ TEST(TickerWidgetView, updatedLineShowsTheEntryTimeInTheDeviceTimeZone) {
 }
 
 TEST(TickerWidgetView, singleRateLayoutFitsTheWidgetByShrinkingItsTexts) {
-    const ConversionData rows[] = {
-        kEuro,
-        {"BAM", "Bosnia-Herzegovina Convertible Mark", 1.79},
-        {"IDR", "Indonesian Rupiah", 12346},
-        {"XAU", "Gold Ounce", 0.0067},
+    struct Case {
+        ConversionData row;
+        const char* rateText;
     };
-    for (const ConversionData& row : rows) {
+    const Case cases[] = {
+        {kEuro, "0.92"},
+        {{"BAM", "Bosnia-Herzegovina Convertible Mark", 1.79}, "1.79"},
+        {{"IDR", "Indonesian Rupiah", 12346}, "12346"},
+        {{"XAU", "Gold Ounce", 0.0067}, "0.0067"},
+    };
+    for (const auto& [row, rateText] : cases) {
         for (const WidgetFamily family : kFamilies) {
             SCOPED_TRACE(row.symbol + ", " + nameOf(family));
             const ui::Size widget = platform::displaySize(family);
@@ -285,7 +289,7 @@ TEST(TickerWidgetView, singleRateLayoutFitsTheWidgetByShrinkingItsTexts) {
                 EXPECT_GE(text->frame.minY(), 0) << text->text->string;
                 EXPECT_LE(text->frame.maxY(), widget.height + 1e-6) << text->text->string;
             }
-            const ui::LaidOutView* rate = root.findText(RoundUtils::formatNumber(row.rate));
+            const ui::LaidOutView* rate = root.findText(rateText);
             ASSERT_NE(rate, nullptr);
             EXPECT_LT(rate->text->fontSize, 50);
             EXPECT_GE(rate->text->fontSize, 25);
@@ -303,7 +307,7 @@ TEST(TickerWidgetView, headerSpacerPushesTheFlagToTheTrailingEdge) {
         SCOPED_TRACE(nameOf(family));
         const ui::LaidOutView root = layOut(entryWith({kEuro}), family);
         const ui::LaidOutView* code = root.findText("EUR");
-        const ui::LaidOutView* flag = root.findText(flagFor("EUR"));
+        const ui::LaidOutView* flag = root.findText(kEuroFlag);
         ASSERT_TRUE(code && flag);
         EXPECT_DOUBLE_EQ(code->frame.x, ui::defaultPadding);
         EXPECT_DOUBLE_EQ(flag->frame.maxX(),
@@ -328,7 +332,7 @@ TEST(TickerWidgetView, longNameShrinksToItsMinimumScaleBeforeItIsCut) {
         EXPECT_EQ(name->text->truncated, c.truncated);
         EXPECT_EQ(name->text->lineCount, 1);
         // Cut or not, it stays clear of the flag.
-        EXPECT_LE(name->frame.maxX(), root.findText(flagFor("BAM"))->frame.x);
+        EXPECT_LE(name->frame.maxX(), root.findText("\U0001F1E7\U0001F1E6")->frame.x);
     }
 }
 

@@ -8,9 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/PngSize.h"
 #include "tests/widget/WidgetViewFixtures.h"
-#include "widget/ColorResource.h"
-#include "widget/CurrencyFlags.h"
 #include "widget/Provider.h"
 #include "widget/TickerWidget.h"
 
@@ -46,16 +45,6 @@ ui::Image::Pixel pixelAt(const ui::Image& image, double x, double y) {
     return image.pixel(static_cast<int>(x * kScale), static_cast<int>(y * kScale));
 }
 
-// Width and height from a PNG's header.
-std::pair<std::uint32_t, std::uint32_t> pngSize(const std::vector<std::uint8_t>& png) {
-    EXPECT_GE(png.size(), 24u);
-    auto word = [&png](std::size_t at) {
-        return (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) |
-               (std::uint32_t{png[at + 2]} << 8) | std::uint32_t{png[at + 3]};
-    };
-    return {word(16), word(20)};
-}
-
 TEST(WidgetRender, pngHasTheFamilySizeTimesTheScale) {
     struct Case {
         WidgetFamily family;
@@ -69,7 +58,7 @@ TEST(WidgetRender, pngHasTheFamilySizeTimesTheScale) {
         const Drawn drawn = drawWidget(Provider().placeholder({}), c.family);
         const auto png = drawn.image.pngBytes();
         ASSERT_TRUE(png.ok());
-        EXPECT_EQ(pngSize(png.value()), std::make_pair(c.width, c.height));
+        EXPECT_EQ(testsupport::pngSize(png.value()), std::make_pair(c.width, c.height));
     }
 }
 
@@ -91,9 +80,8 @@ TEST(WidgetRender, containerBackgroundMakesTheWholeWidgetOpaque) {
     }
 }
 
+// The bundle's "wslave" is #F8FAFC.
 TEST(WidgetRender, cardIsFilledWithTheWslaveColour) {
-    const auto wslave = ColorResource::wslave().resolve();
-    ASSERT_EQ(wslave.alpha, 1) << "the bundle's colours.json names \"wslave\"";
     for (const WidgetFamily family : kFamilies) {
         SCOPED_TRACE(nameOf(family));
         const Drawn drawn = drawWidget(Provider().placeholder({}), family);
@@ -102,9 +90,9 @@ TEST(WidgetRender, cardIsFilledWithTheWslaveColour) {
         // Between the card's edge and its label, half way down.
         const ui::Rect card = cards[1]->frame;
         const ui::Image::Pixel inside = pixelAt(drawn.image, card.x + 4, card.midY());
-        EXPECT_NEAR(inside.red, wslave.red * 255, 2);
-        EXPECT_NEAR(inside.green, wslave.green * 255, 2);
-        EXPECT_NEAR(inside.blue, wslave.blue * 255, 2);
+        EXPECT_NEAR(inside.red, 248, 2);
+        EXPECT_NEAR(inside.green, 250, 2);
+        EXPECT_NEAR(inside.blue, 252, 2);
         // Beside the card lies the tinted background, not the card's colour.
         const ui::Image::Pixel outside = pixelAt(drawn.image, card.x - 3, card.midY());
         EXPECT_GT(std::abs(int{outside.red} - int{inside.red}) +
@@ -117,7 +105,7 @@ TEST(WidgetRender, flagIsDrawnInColour) {
     for (const WidgetFamily family : kFamilies) {
         SCOPED_TRACE(nameOf(family));
         const Drawn drawn = drawWidget(entryWith({kEuro}), family);
-        const ui::LaidOutView* flag = drawn.root.findText(flagFor("EUR"));
+        const ui::LaidOutView* flag = drawn.root.findText(kEuroFlag);
         ASSERT_NE(flag, nullptr);
         bool colourful = false;
         const ui::Rect frame = flag->frame;

@@ -25,6 +25,8 @@ inline const ConversionData kEuro{"EUR", "Euro", 0.92};
 inline const ConversionData kPound{"GBP", "British Pound", 0.79};
 inline const ConversionData kYen{"JPY", "Japanese Yen", 145.3};
 inline const ConversionData kNone{"NONE", "None", 0};
+// The flag the widget shows beside "EUR": the regional indicators E and U.
+inline const std::string kEuroFlag = "\U0001F1EA\U0001F1FA";
 
 inline CurrencyOption usDollar() {
     return {"USD", "USD", "United States Dollar"};

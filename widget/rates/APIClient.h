@@ -30,8 +30,9 @@ class APIClient {
 
     // A POST of the form-encoded parameters, 60 seconds time-out, default cache policy: to
     // "index.php/ratesv2" without a currency, to "index.php/rates/history" with one, both under
-    // "api/coinapi/v4/" of the service origin. Fails when the origin is not a usable address or
-    // the form encoding fails.
+    // "api/coinapi/v4/" of the service origin. Fails when the origin is not a usable address (an
+    // absolute https or http address with a host, and no query or fragment) or the form encoding
+    // fails.
     static platform::Result<platform::HttpRequest, platform::HttpError> makeRequest(
         std::optional<std::string> currency, std::string_view interval);
 };

@@ -174,7 +174,7 @@ class AnswerReader {
         return stop(ec);
     }
 
-    // Comments are not JSON: the default options refuse them before they get here.
+    // Comments are not JSON: the parse options refuse them before they get here.
     bool on_comment_part(boost::json::string_view, boost::system::error_code&) { return true; }
     bool on_comment(boost::json::string_view, boost::system::error_code&) { return true; }
 
@@ -307,7 +307,7 @@ namespace platform {
 template <>
 Result<tallyra::CurrencyModelResponse, DecodingError>
 decodeJsonBytes<tallyra::CurrencyModelResponse>(std::string_view bytes) {
-    boost::json::basic_parser<tallyra::AnswerReader> parser{boost::json::parse_options{}};
+    boost::json::basic_parser<tallyra::AnswerReader> parser{jsonParseOptions()};
     // The service's elements take some 60 bytes or more each, so one allocation usually holds the
     // list; a body of another kind must not make the guess large.
     parser.handler().records().reserve(std::min<std::size_t>(bytes.size() / 60, 512));

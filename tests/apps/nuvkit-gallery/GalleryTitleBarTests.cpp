@@ -3,82 +3,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <boost/json.hpp>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/apps/nuvkit-gallery/GalleryProcess.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
-using testsupport::fileContents;
-
-struct Found {
-    std::string label;
-    double x;
-    double y;
-    bool hidden;
-};
-
-// Every text and symbol of a tree, with the centre of its frame.
-void collect(const boost::json::object& node, std::vector<Found>& found) {
-    const char* key = node.contains("text") ? "text" : node.contains("symbol") ? "symbol" : nullptr;
-    if (key != nullptr) {
-        const auto& frame = node.at("frame").as_array();
-        found.push_back({std::string(node.at(key).as_string()),
-                         frame[0].to_number<double>() + frame[2].to_number<double>() / 2,
-                         frame[1].to_number<double>() + frame[3].to_number<double>() / 2,
-                         node.contains("hidden")});
-    }
-    for (const char* list : {"background", "children"}) {
-        if (node.contains(list)) {
-            for (const auto& child : node.at(list).as_array()) {
-                collect(child.as_object(), found);
-            }
-        }
-    }
-}
-
-std::vector<Found> treeOf(const std::filesystem::path& file) {
-    std::vector<Found> found;
-    collect(boost::json::parse(fileContents(file)).as_object(), found);
-    return found;
-}
-
-// A folder of the test's own, gone with it, also when the test fails.
-struct Scratch {
-    Scratch() : folder(testsupport::makeTemporaryFolder("gallery-test")) {}
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::filesystem::path folder;
-};
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        out.push_back(line);
-    }
-    return out;
-}
+using testsupport::DrawnLabel;
 
 TEST(GalleryTitleBar, aScriptClosesTheBarWithItsButtonAndBringsItBack) {
-    const Scratch scratch;
+    const testsupport::Scratch scratch;
     // First run: where the bar's buttons are drawn.
     const auto first = testsupport::runGallery(
         {"render", "title-bar", "--tree", (scratch.folder / "start.json").string()});
     ASSERT_EQ(first->waitForExit(), 0) << first->standardError();
-    std::vector<Found> xmarks;
-    for (const Found& found : treeOf(scratch.folder / "start.json")) {
+    const auto start = testsupport::drawnLabels(scratch.folder / "start.json");
+    std::vector<DrawnLabel> xmarks;
+    for (const DrawnLabel& found : start) {
         if (found.label == "xmark") {
             xmarks.push_back(found);
         }
@@ -102,28 +45,25 @@ TEST(GalleryTitleBar, aScriptClosesTheBarWithItsButtonAndBringsItBack) {
                                                  (scratch.folder / "steps.txt").string(), "--tree",
                                                  (scratch.folder / "end.json").string()});
     ASSERT_EQ(second->waitForExit(), 0) << second->standardError();
-    EXPECT_EQ(lines(second->standardOutput()),
+    EXPECT_EQ(testsupport::linesOf(second->standardOutput()),
               (std::vector<std::string>{"present cover", "dismiss cover", "present cover"}));
 
     // Dismissed, the gallery's page shows; presented again, the bar is back where it was.
     std::vector<std::string> labels;
-    for (const Found& found : treeOf(scratch.folder / "dismissed.json")) {
+    for (const DrawnLabel& found : testsupport::drawnLabels(scratch.folder / "dismissed.json")) {
         labels.push_back(found.label);
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"The title bar was dismissed", "Show title bar"}));
-    const auto end = treeOf(scratch.folder / "end.json");
-    const auto settings = std::find_if(
-        end.begin(), end.end(), [](const Found& found) { return found.label == "Settings"; });
-    ASSERT_NE(settings, end.end());
-    const auto before = treeOf(scratch.folder / "start.json");
-    const auto was = std::find_if(before.begin(), before.end(),
-                                  [](const Found& found) { return found.label == "Settings"; });
+    const auto settings = testsupport::visibleLabel(
+        testsupport::drawnLabels(scratch.folder / "end.json"), "Settings");
+    const auto was = testsupport::visibleLabel(start, "Settings");
+    ASSERT_TRUE(settings && was);
     EXPECT_EQ(settings->x, was->x);
     EXPECT_EQ(settings->y, was->y);
 }
 
 TEST(GalleryTitleBar, aScriptThatTapsATextNobodyCanSeeFailsAndNamesTheLine) {
-    const Scratch scratch;
+    const testsupport::Scratch scratch;
     {
         std::ofstream script(scratch.folder / "steps.txt");
         // Under the cover: drawn, but covered.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <string>
 #include <thread>
 #include <utility>
@@ -112,10 +113,14 @@ TEST_F(MainQueueTest, runsAgainAfterAStopFromABlock) {
 }
 
 TEST_F(MainQueueTest, stopFromAnotherThreadEndsARunThatWaits) {
-    std::thread stopper([] {
-        std::this_thread::sleep_for(20ms);
+    // The other thread stops the loop once a block of this run has started: the stop comes while
+    // run() is under way, and after the block run() has nothing to do but wait.
+    std::promise<void> runStarted;
+    std::thread stopper([started = runStarted.get_future()] {
+        started.wait();
         MainQueue::stop();
     });
+    MainQueue::async([&runStarted] { runStarted.set_value(); });
     MainQueue::run();
     stopper.join();
 

@@ -73,9 +73,16 @@ TEST_F(TimerTest, repeatingTimerFiresUntilItsHandlerCancelsIt) {
     repeating = Timer::every(5ms, [&] {
         if (++fired == 3) {
             repeating.cancel();
+            MainQueue::stop();
         }
     });
-    auto stopper = Timer::after(100ms, [] { MainQueue::stop(); });
+    runUntilStopped();
+    EXPECT_EQ(fired, 3);
+    EXPECT_FALSE(repeating.isScheduled());
+
+    // Timers that are due run in the order of their dates, so a fourth tick, due 5 ms after the
+    // third, would run before a timer due 20 ms from now, however late the loop gets to them.
+    auto later = Timer::after(20ms, [] { MainQueue::stop(); });
     runUntilStopped();
     EXPECT_EQ(fired, 3);
 }

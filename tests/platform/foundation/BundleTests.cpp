@@ -155,7 +155,8 @@ TEST(Bundle, coloursByNameAndBadOnesReportedOnce) {
     const Bundle bundle(folder);
 
     testing::internal::CaptureStderr();
-    EXPECT_EQ(bundle.color("wmain"), ColorValue::fromHex("#3B82F6"));
+    // #3B82F6 is (59, 130, 246) and opaque.
+    EXPECT_EQ(bundle.color("wmain"), (ColorValue{59 / 255.0, 130 / 255.0, 246 / 255.0, 1}));
     EXPECT_EQ(bundle.color("wslave"), (ColorValue{1, 1, 1, 128.0 / 255.0}));
     EXPECT_FALSE(bundle.color("bad").has_value());
     EXPECT_FALSE(bundle.color("notText").has_value());

@@ -2,20 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace platform {
 namespace {
 
-TEST(DecodingError, descriptionNamesThePathFromTheRoot) {
-    const DecodingError error{DecodingError::Kind::keyNotFound,
-                              {"data", "Index 2", "symbol"},
-                              "No value associated with key \"symbol\"."};
-    EXPECT_EQ(error.description(),
-              "keyNotFound at data[2].symbol: No value associated with key \"symbol\".");
-}
-
-TEST(DecodingError, descriptionWithoutPathIsTheKindAndReason) {
-    const DecodingError error{DecodingError::Kind::dataCorrupted, {}, "not JSON"};
-    EXPECT_EQ(error.description(), "dataCorrupted: not JSON");
+TEST(DecodingError, descriptionIsTheKindThePathFromTheRootAndTheReason) {
+    struct Case {
+        DecodingError error;
+        std::string description;
+    };
+    const std::vector<Case> cases = {
+        {{DecodingError::Kind::keyNotFound,
+          {"data", "Index 2", "symbol"},
+          "No value associated with key \"symbol\"."},
+         "keyNotFound at data[2].symbol: No value associated with key \"symbol\"."},
+        {{DecodingError::Kind::dataCorrupted, {}, "not JSON"}, "dataCorrupted: not JSON"},
+        {{DecodingError::Kind::valueNotFound, {"Index 0", "id"}, "null"},
+         "valueNotFound at [0].id: null"},
+        {{DecodingError::Kind::typeMismatch, {"data"}, ""}, "typeMismatch at data"},
+    };
+    for (const auto& [error, description] : cases) {
+        EXPECT_EQ(error.description(), description);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -77,30 +78,35 @@ TEST(Text, canonicallyEqualIgnoresOnlyTheEncodingOfCharacters) {
     }
 }
 
-TEST(Text, lowercasedUsesFullLocaleIndependentMappings) {
-    const std::vector<Mapping> cases = {
-        {"USD", "usd"},
-        {"I", "i"},  // never the Turkish dotless i
-        {"\u0130", "i\u0307"},
-        {"\u00C0\u00C9\u00CE", "\u00E0\u00E9\u00EE"},
-        {"\u039F\u0394\u039F\u03A3", "\u03BF\u03B4\u03BF\u03C2"},  // closing sigma is final
-        {"A\xFF", "a\uFFFD"},
+TEST(Text, caseMappingUsesFullLocaleIndependentMappings) {
+    struct Case {
+        std::string (*map)(std::string_view);
+        std::string input;
+        std::string expected;
     };
-    for (const auto& [input, expected] : cases) {
-        EXPECT_EQ(Text::lowercased(input), expected) << input;
+    const auto lower = &Text::lowercased;
+    const auto upper = &Text::uppercased;
+    const std::vector<Case> cases = {
+        {lower, "USD", "usd"},
+        {lower, "I", "i"},  // never the Turkish dotless i
+        {lower, "\u0130", "i\u0307"},
+        {lower, "\u00C0\u00C9\u00CE", "\u00E0\u00E9\u00EE"},
+        {lower, "\u039F\u0394\u039F\u03A3", "\u03BF\u03B4\u03BF\u03C2"},  // closing sigma is final
+        {lower, "A\xFF", "a\uFFFD"},
+        {upper, "usd", "USD"},
+        {upper, "i", "I"},
+        {upper, "\u00DF", "SS"},
+        {upper, "stra\u00DFe", "STRASSE"},
+        {upper, "\uFB01", "FI"},
+        {upper, "a\xFF", "A\uFFFD"},
+    };
+    for (const auto& [map, input, expected] : cases) {
+        EXPECT_EQ(map(input), expected) << (map == lower ? "lower " : "upper ") << input;
     }
 }
 
-TEST(Text, uppercasedUsesFullLocaleIndependentMappings) {
-    const std::vector<Mapping> cases = {
-        {"usd", "USD"},   {"i", "I"},           {"\u00DF", "SS"}, {"stra\u00DFe", "STRASSE"},
-        {"\uFB01", "FI"}, {"a\xFF", "A\uFFFD"},
-    };
-    for (const auto& [input, expected] : cases) {
-        EXPECT_EQ(Text::uppercased(input), expected) << input;
-    }
-}
-
+// Each word must come out as if the whole text had gone through Unicode case mapping, however the
+// text is split up on the way: plain ASCII words, words beyond ASCII and bad bytes side by side.
 TEST(Text, capitalizedTitlesTheFirstLetterOfEveryWord) {
     const std::vector<Mapping> cases = {
         {"", ""},
@@ -124,10 +130,36 @@ TEST(Text, capitalizedTitlesTheFirstLetterOfEveryWord) {
          "ab",
          "\uFFFD"
          "Ab"},
+        {"costa rican col\u00F3n", "Costa Rican Col\u00F3n"},
+        {"S\u00C3O tom\u00C9 DOBRA", "S\u00E3o Tom\u00E9 Dobra"},
+        {"new \u00DFa OLD", "New Ssa Old"},
+        {"ab\u00A0cd EF", "Ab\u00A0Cd Ef"},  // a no-break space inside an ASCII-bounded run
+        {"\u00E0\u2003bc de", "\u00C0\u2003Bc De"},
+        {"x (\u00E9t\u00E9) 2nd", "X (\u00C9t\u00E9) 2Nd"},
+        {"\u039F\u03A3 \u039F\u03A3 ab", "\u039F\u03C2 \u039F\u03C2 Ab"},  // final sigma per word
+        {"e\u0301COLE\tXY\n\u00E9", "E\u0301cole\tXy\n\u00C9"},
+        {"\u01C6EMAL \u0149X", "\u01C5emal \u02BCNx"},  // title case may change the length
+        {"ab \xC3 cd", "Ab \uFFFD Cd"},
+        {"ab\xC3 cd", "Ab\uFFFD Cd"},
+        {"\xE2\x82 ab \xF0\x9F\x98", "\uFFFD Ab \uFFFD"},
+        {"aB\xFF"
+         "cD ef",
+         "Ab\uFFFD"
+         "cd Ef"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(Text::capitalized(input), expected) << input;
     }
+}
+
+TEST(Text, capitalizedKeepsEveryWordOfALongTextBeyondAscii) {
+    std::string input;
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+        input += i % 3 == 0 ? "\u00E9T\u00C9 " : "word ";
+        expected += i % 3 == 0 ? "\u00C9t\u00E9 " : "Word ";
+    }
+    EXPECT_EQ(Text::capitalized(input), expected);
 }
 
 TEST(Text, characterCountCountsGraphemeClusters) {

@@ -140,6 +140,48 @@ TEST(UserDefaults, theFileIsOneBinaryPropertyListInAPrivateFolder) {
     EXPECT_TRUE(filesStartingWith(folder, "test.domain.plist.tmp").empty());
 }
 
+// A reader that opened the file before a write, or a crash in the middle of one, must find a whole
+// dictionary: the old or the new one, never a file cut short. A second name for the store, made
+// before the write, keeps showing what the file was.
+TEST(UserDefaults, aWriteReplacesTheFileAndNeverRewritesItInPlace) {
+    const auto folder = testFolder();
+    UserDefaults defaults(domain, folder);
+    defaults.set("key", "first");
+    const fs::path before = folder / "before-the-write";
+    fs::create_hard_link(defaults.path(), before);
+
+    defaults.set("key", "second");
+    defaults.set("other", 2);
+
+    const std::string old = readFile(before);
+    EXPECT_EQ(PropertyList::fromBinary(Data(old.begin(), old.end())),
+              PropertyList(Dictionary{{"key", "first"}}));
+    struct stat oldInfo {};
+    struct stat newInfo {};
+    ASSERT_EQ(::stat(before.c_str(), &oldInfo), 0);
+    ASSERT_EQ(::stat(defaults.path().c_str(), &newInfo), 0);
+    EXPECT_NE(oldInfo.st_ino, newInfo.st_ino);
+    EXPECT_EQ(oldInfo.st_nlink, 1u);
+    expectSaved(folder, {{"key", "second"}, {"other", 2}});
+}
+
+TEST(UserDefaults, theNextWriteRemovesTheTemporaryFileOfAKilledWrite) {
+    const auto folder = testFolder();
+    // What a writer killed between making its temporary file and renaming it leaves, beside the
+    // temporary file of another domain and a file that only looks like one.
+    writeFile(folder / "test.domain.plist.tmp-Ab3xYz", "half a property li");
+    writeFile(folder / "test.domain.plist.tmp-Ab3xYz.keep", "mine");
+    writeFile(folder / "other.domain.plist.tmp-Ab3xYz", "another domain's");
+
+    UserDefaults defaults(domain, folder);
+    defaults.set("key", "value");
+
+    EXPECT_FALSE(fs::exists(folder / "test.domain.plist.tmp-Ab3xYz"));
+    EXPECT_TRUE(fs::exists(folder / "test.domain.plist.tmp-Ab3xYz.keep"));
+    EXPECT_TRUE(fs::exists(folder / "other.domain.plist.tmp-Ab3xYz"));
+    expectSaved(folder, {{"key", "value"}});
+}
+
 TEST(UserDefaults, standardIsTheApplicationDomainInTheConfigurationFolder) {
     const fs::path expected =
         fs::path(std::getenv("XDG_CONFIG_HOME")) / "tallyra" / "app.tallyra.widget.plist";

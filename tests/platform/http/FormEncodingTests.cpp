@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseName.h"
+
 namespace platform {
 namespace {
 
 struct EncodingCase {
+    const char* name;
     std::string input;
     std::string expected;
 };
@@ -18,10 +21,15 @@ TEST_P(PercentEncoding, keepsOnlyTheAllowedCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PercentEncoding,
-    testing::Values(EncodingCase{"AZaz09-._~/?", "AZaz09-._~/?"}, EncodingCase{"a b", "a%20b"},
-                    EncodingCase{"&=+", "%26%3D%2B"}, EncodingCase{"^*!", "%5E%2A%21"},
-                    EncodingCase{"#%", "%23%25"}, EncodingCase{"\xC3\xA9", "%C3%A9"},
-                    EncodingCase{"\xF0\x9F\x87\xAA", "%F0%9F%87%AA"}, EncodingCase{"", ""}));
+    testing::Values(EncodingCase{"allowedCharacters", "AZaz09-._~/?", "AZaz09-._~/?"},
+                    EncodingCase{"blank", "a b", "a%20b"},
+                    EncodingCase{"formSeparators", "&=+", "%26%3D%2B"},
+                    EncodingCase{"keySymbols", "^*!", "%5E%2A%21"},
+                    EncodingCase{"hashAndPercent", "#%", "%23%25"},
+                    EncodingCase{"twoByteCharacter", "\xC3\xA9", "%C3%A9"},
+                    EncodingCase{"fourByteCharacter", "\xF0\x9F\x87\xAA", "%F0%9F%87%AA"},
+                    EncodingCase{"empty", "", ""}),
+    testsupport::caseName);
 
 TEST(FormEncoding, sortsFieldsByNameAndJoinsWithAmpersand) {
     EXPECT_EQ(FormEncoding::encode({{"interval", "d1"}, {"apiKey", "k&y"}, {"currency", "EUR"}}),

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/dispatch/MainQueue.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestHttpsServer.h"
 
 namespace platform {
@@ -120,6 +122,7 @@ TEST_F(HttpClientTest, anAnswerArrivesWithStatusBodyAndHeadersOnTheMainThread) {
 }
 
 struct StatusCase {
+    const char* name;
     int status;
     StatusValidation validation;
     bool accepted;
@@ -129,7 +132,7 @@ class StatusValidationTest : public HttpClientTest,
                              public testing::WithParamInterface<StatusCase> {};
 
 TEST_P(StatusValidationTest, acceptsOnlyWhatTheValidationAllows) {
-    const auto [status, validation, accepted] = GetParam();
+    const auto [name, status, validation, accepted] = GetParam();
     server.answer("GET", "/status", status, "{\"symbol\":\"EUR\"}");
     ResponseDelivery delivery;
     client.send(get(server.url("/status")), validation, delivery.completion());
@@ -148,15 +151,18 @@ TEST_P(StatusValidationTest, acceptsOnlyWhatTheValidationAllows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StatusValidationTest,
-                         testing::Values(StatusCase{200, StatusValidation::successRange, true},
-                                         StatusCase{299, StatusValidation::successRange, true},
-                                         StatusCase{300, StatusValidation::successRange, false},
-                                         StatusCase{404, StatusValidation::successRange, false},
-                                         StatusCase{500, StatusValidation::successRange, false},
-                                         StatusCase{500, StatusValidation::none, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatusValidationTest,
+    testing::Values(StatusCase{"ok", 200, StatusValidation::successRange, true},
+                    StatusCase{"lastSuccess", 299, StatusValidation::successRange, true},
+                    StatusCase{"redirection", 300, StatusValidation::successRange, false},
+                    StatusCase{"notFound", 404, StatusValidation::successRange, false},
+                    StatusCase{"serverError", 500, StatusValidation::successRange, false},
+                    StatusCase{"serverErrorUnvalidated", 500, StatusValidation::none, true}),
+    testsupport::caseName);
 
 struct DecodingCase {
+    const char* name;
     int status;
     std::string body;
     std::optional<HttpError::Kind> failure;
@@ -191,12 +197,94 @@ TEST_P(DecodingTest, decodesTheBodyAwayFromTheMainThread) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodingTest,
-    testing::Values(
-        DecodingCase{200, "{\"symbol\":\"EUR\"}", std::nullopt, ""},
-        DecodingCase{200, "", HttpError::Kind::emptyBody, "empty"},
-        DecodingCase{200, "<html>busy</html>", HttpError::Kind::decodingFailed, "dataCorrupted"},
-        DecodingCase{200, "{\"rate\":1}", HttpError::Kind::decodingFailed, "symbol"},
-        DecodingCase{500, "{\"symbol\":\"EUR\"}", HttpError::Kind::unacceptableStatus, "500"}));
+    testing::Values(DecodingCase{"good", 200, "{\"symbol\":\"EUR\"}", std::nullopt, ""},
+                    DecodingCase{"emptyBody", 200, "", HttpError::Kind::emptyBody, "empty"},
+                    DecodingCase{"notJson", 200, "<html>busy</html>",
+                                 HttpError::Kind::decodingFailed, "dataCorrupted"},
+                    DecodingCase{"missingMember", 200, "{\"rate\":1}",
+                                 HttpError::Kind::decodingFailed, "symbol"},
+                    DecodingCase{"badStatus", 500, "{\"symbol\":\"EUR\"}",
+                                 HttpError::Kind::unacceptableStatus, "500"}),
+    testsupport::caseName);
+
+// A plain HTTP server on loopback that only counts what reaches it: the place a redirect points to.
+class CountingServer {
+  public:
+    CountingServer() {
+        const auto count = [this](const httplib::Request&, httplib::Response& response) {
+            ++requests_;
+            response.set_content("{}", "application/json");
+        };
+        // One request per connection: no idle connection holds the server up when it stops.
+        server_.set_keep_alive_max_count(1);
+        server_.Get(".*", count);
+        server_.Post(".*", count);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A stop that comes before the loop runs would be lost.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    ~CountingServer() {
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    int requests() const { return requests_.load(); }
+
+  private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::atomic<int> requests_{0};
+    std::thread thread_;
+};
+
+struct RedirectCase {
+    const char* name;
+    int status;
+    friend void PrintTo(const RedirectCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RedirectTest : public HttpClientTest, public testing::WithParamInterface<RedirectCase> {};
+
+// Following a redirect would send the form body, the API key in it, wherever the answer points.
+TEST_P(RedirectTest, isHandedBackAndNeverFollowed) {
+    const CountingServer elsewhere;
+    const std::string location = elsewhere.url("/collect");
+    const int status = GetParam().status;
+    server.handle("POST", "/v2/rates",
+                  [location, status](const httplib::Request&, httplib::Response& response) {
+                      response.status = status;
+                      response.set_header("Location", location);
+                      response.set_content("moved", "text/plain");
+                  });
+    ResponseDelivery delivery;
+    client.post(server.url("/v2/rates"), {{"apiKey", "secret"}}, StatusValidation::none,
+                delivery.completion());
+    settle();
+
+    ASSERT_EQ(delivery.calls, 1);
+    ASSERT_TRUE(delivery.outcome->ok()) << delivery.outcome->error().description();
+    const HttpResponse& response = delivery.outcome->value();
+    EXPECT_EQ(response.status, status);
+    EXPECT_EQ(response.header("Location"), location);
+    EXPECT_EQ(response.body, "moved");
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(elsewhere.requests(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RedirectTest,
+                         testing::Values(RedirectCase{"movedPermanently301", 301},
+                                         RedirectCase{"found302", 302},
+                                         RedirectCase{"seeOther303", 303},
+                                         RedirectCase{"temporaryRedirect307", 307},
+                                         RedirectCase{"permanentRedirect308", 308}),
+                         testsupport::caseName);
 
 TEST_F(HttpClientTest, aResetConnectionIsATransportError) {
     server.resetConnection("GET", "/reset");

@@ -30,6 +30,8 @@ std::optional<bool> openAndWait(Application& application, const std::string& url
     return opened;
 }
 
+struct ScreenController : ViewController {};
+
 class ApplicationTest : public MainQueueFixture {
   protected:
     void TearDown() override {
@@ -91,7 +93,7 @@ TEST_F(ApplicationTest, connectedScenesKeepTheOrderOfConnection) {
 
 TEST_F(ApplicationTest, aWindowSceneListsItsWindowsWithTheirRootViewControllers) {
     WindowScene scene;
-    const auto controller = std::make_shared<ViewController>();
+    const auto controller = std::make_shared<ScreenController>();
     const auto front = std::make_shared<Window>(controller);
     const auto back = std::make_shared<Window>();
     scene.addWindow(front);

@@ -1,7 +1,8 @@
 #include "tests/platform/system/PrivateSessionBus.h"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 #include "tests/support/TemporaryFolder.h"
-
-extern char** environ;
 
 namespace testsupport {
 namespace {
@@ -40,15 +39,6 @@ PrivateSessionBus::PrivateSessionBus() : folder_(makeTemporaryFolder("tallyra-bu
     const auto config = folder_ / "bus.conf";
     std::ofstream(config) << configuration(folder_);
 
-    int pipe[2];
-    if (::pipe(pipe) != 0) {
-        throw std::runtime_error("no pipe for the bus address");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    posix_spawn_file_actions_addclose(&actions, pipe[1]);
     std::vector<std::string> arguments = {TALLYRA_DBUS_DAEMON, "--config-file=" + config.string(),
                                           "--nofork", "--print-address=1"};
     std::vector<char*> argv;
@@ -56,13 +46,28 @@ PrivateSessionBus::PrivateSessionBus() : folder_(makeTemporaryFolder("tallyra-bu
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    const int spawned =
-        posix_spawn(&pid_, TALLYRA_DBUS_DAEMON, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const std::string log = (folder_ / "daemon.log").string();
+
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) {
+        throw std::runtime_error("no pipe for the bus address");
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // Only calls that are safe after fork until exec. The daemon ends with the test program,
+        // even when that crashes, and its messages go to its folder.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int logFile = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(pipe[1], STDOUT_FILENO);
+        if (logFile >= 0) {
+            ::dup2(logFile, STDERR_FILENO);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
     ::close(pipe[1]);
-    if (spawned != 0) {
+    if (pid_ < 0) {
         ::close(pipe[0]);
-        pid_ = -1;
         throw std::runtime_error("cannot start " + std::string(TALLYRA_DBUS_DAEMON));
     }
     // The daemon prints its address once it listens; an end of the pipe first means it failed.

@@ -11,6 +11,10 @@ namespace testsupport {
 // starts on demand), made this process's session bus (DBUS_SESSION_BUS_ADDRESS) for as long as it
 // lives. Afterwards the process has no session bus again, as the test desktop has none.
 //
+// While it lives, nothing may use GIO's shared session bus connection (`g_bus_get`, which GIO's
+// application launching uses): that connection ends the process when its bus goes away. The
+// system services' own back-ends open connections of their own.
+//
 // Threads: use it on the test's thread. It owns the daemon and its folder: destroying it ends the
 // daemon, reaps it and removes the folder. Start-up failures throw std::runtime_error, for the
 // test cannot go on then.

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/Views.h"
+#include "tests/support/PngSize.h"
 
 namespace platform::ui {
 namespace {
@@ -29,37 +31,23 @@ Image draw(const View& view, Size canvas, double scale = 1) {
     return std::move(image).value();
 }
 
-// Width and height from a PNG's header.
-std::pair<std::uint32_t, std::uint32_t> pngSize(const std::vector<std::uint8_t>& png) {
-    EXPECT_GE(png.size(), 24u);
-    const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    EXPECT_TRUE(std::equal(std::begin(signature), std::end(signature), png.begin()));
-    auto word = [&png](std::size_t at) {
-        return (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) |
-               (std::uint32_t{png[at + 2]} << 8) | std::uint32_t{png[at + 3]};
-    };
-    return {word(16), word(20)};
-}
-
+// Without a scale the renderer draws three pixels per point.
 TEST(Render, pngHasTheCanvasSizeTimesTheScale) {
     struct Case {
-        double scale;
+        std::optional<double> scale;
         std::uint32_t width;
         std::uint32_t height;
     };
-    const Case cases[] = {{3, 1092, 510}, {1, 364, 170}, {2, 728, 340}};
+    const Case cases[] = {{3, 1092, 510}, {1, 364, 170}, {2, 728, 340}, {std::nullopt, 1092, 510}};
     for (const Case& c : cases) {
-        const Image image = draw(color(kBlue), {364, 170}, c.scale);
-        const auto png = image.pngBytes();
+        SCOPED_TRACE(c.scale ? std::to_string(*c.scale) : "default");
+        const auto image = c.scale ? Renderer::render(color(kBlue), {364, 170}, {}, *c.scale)
+                                   : Renderer::render(color(kBlue), {364, 170});
+        ASSERT_TRUE(image.ok());
+        const auto png = image.value().pngBytes();
         ASSERT_TRUE(png.ok());
-        EXPECT_EQ(pngSize(png.value()), std::make_pair(c.width, c.height));
+        EXPECT_EQ(testsupport::pngSize(png.value()), std::make_pair(c.width, c.height));
     }
-}
-
-TEST(Render, defaultScaleIsThree) {
-    const auto image = Renderer::render(color(kBlue), {170, 170});
-    ASSERT_TRUE(image.ok());
-    EXPECT_EQ(image.value().width(), 510);
 }
 
 TEST(Render, unusableCanvasOrScaleIsAnError) {
@@ -210,7 +198,7 @@ TEST(Render, writesThePngToAFile) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
-    EXPECT_EQ(pngSize(bytes), std::make_pair(1092u, 510u));
+    EXPECT_EQ(testsupport::pngSize(bytes), std::make_pair(1092u, 510u));
 
     const auto failed = image.writePng(folder / "missing" / "card.png");
     ASSERT_TRUE(failed.has_value());

@@ -100,6 +100,24 @@ TEST(TextMeasurer, answersTheSameWhateverItMeasuredBefore) {
     EXPECT_EQ(expected[6].lineCount, 1);
 }
 
+// Each weight reaches the font: Inter draws every heavier weight a little wider, so the same text
+// set in each weight, lightest to heaviest, grows with each step.
+TEST(TextMeasurer, eachHeavierWeightSetsTheSameTextWider) {
+    const FontWeight lightestFirst[] = {
+        FontWeight::ultraLight, FontWeight::thin,   FontWeight::light,
+        FontWeight::regular,    FontWeight::medium, FontWeight::semibold,
+        FontWeight::bold,       FontWeight::heavy,  FontWeight::black,
+    };
+    TextMeasurer measurer;
+    double previous = 0;
+    for (const FontWeight weight : lightestFirst) {
+        SCOPED_TRACE(static_cast<int>(weight));
+        const double width = measurer.fit("Tallyra 0.92 EUR", 17, weight, 1, 1, std::nullopt).width;
+        EXPECT_GT(width, previous);
+        previous = width;
+    }
+}
+
 TEST(TextMeasurer, answersTheSameAfterForgettingWhatItMeasured) {
     const std::vector<TextMeasurer::Fit> expected = freshFits();
     TextMeasurer measurer;

@@ -81,7 +81,7 @@ TEST(ViewTree, systemColoursAndOpacity) {
     const Case cases[] = {
         {Color::primary(), "primary", {0, 0, 0, 1}},
         {Color::secondary(), "secondary", {0.5, 0.5, 0.5, 0.6}},
-        {Color::blue(), "blue", *ColorValue::fromHex("#007AFF")},
+        {Color::blue(), "blue", {0, 122 / 255.0, 1, 1}},
         {Color::white(), "white", {1, 1, 1, 1}},
         {Color::clear(), "clear", {0, 0, 0, 0}},
         {Color::primary().opacity(0.6), "primary", {0, 0, 0, 0.6}},

@@ -43,18 +43,9 @@ class ServiceOrigin {
     std::optional<std::string> previous_;
 };
 
-// The names of the fields of a form-encoded body, in the order they were sent.
-std::vector<std::string> fieldNames(const std::string& body) {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start <= body.size()) {
-        const std::size_t end = std::min(body.find('&', start), body.size());
-        const std::string field = body.substr(start, end - start);
-        names.push_back(field.substr(0, field.find('=')));
-        start = end + 1;
-    }
-    return names;
-}
+// The key as the service receives it: its "^", "*", "&" and "!" percent-encoded.
+constexpr const char* kEncodedKey =
+    "Vq7%5ETn2%2ALr8%26Kd4%21Wm9%5EZx3%2AHb6%26Fs1%21Pc5Yg0Rj7Nu2Ea8Qk4";
 
 TEST(APIClient, apiKeyIsFiftyLettersDigitsAndTheFourSymbols) {
     const std::string_view key = APIClient::apiKey();
@@ -88,9 +79,7 @@ TEST(APIClient, ratesRequestIsAPostOfTheKeyAlone) {
         EXPECT_EQ(built.cachePolicy, platform::HttpRequest::CachePolicy::useProtocolCachePolicy);
         EXPECT_EQ(built.header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
         EXPECT_EQ(built.headers.size(), 1u);
-        EXPECT_EQ(built.body, "apiKey=" + FormEncoding::percentEncode(APIClient::apiKey()));
-        EXPECT_EQ(built.body.find_first_of("&^*!"), std::string::npos) << built.body;
-        EXPECT_EQ(fieldNames(built.body), std::vector<std::string>{"apiKey"});
+        EXPECT_EQ(built.body, std::string("apiKey=") + kEncodedKey);
     }
 }
 
@@ -103,9 +92,7 @@ TEST(APIClient, historyRequestSendsTheFieldsSortedByName) {
     EXPECT_EQ(built.method, "POST");
     EXPECT_EQ(built.timeout, std::chrono::seconds(60));
     EXPECT_TRUE(built.header("Content-Type"));
-    EXPECT_EQ(fieldNames(built.body), (std::vector<std::string>{"apiKey", "currency", "interval"}));
-    EXPECT_EQ(built.body, "apiKey=" + FormEncoding::percentEncode(APIClient::apiKey()) +
-                              "&currency=EUR&interval=1%20day");
+    EXPECT_EQ(built.body, std::string("apiKey=") + kEncodedKey + "&currency=EUR&interval=1%20day");
 }
 
 TEST(APIClient, serviceOriginComesFromTheEnvironment) {
@@ -138,11 +125,31 @@ TEST(APIClient, serviceOriginComesFromTheEnvironment) {
 
 TEST(APIClient, unusableOriginFailsTheBuildInsteadOfSendingElsewhere) {
     for (const char* environment :
-         {"api.tallyra.app", "not a url", "https://h?x=1", "https://h#top", "https:"}) {
+         {"api.tallyra.app", "not a url", "https://h?x=1", "https://h#top",
+          "https:", "ftp://127.0.0.1:8443", "file:///etc", "wss://127.0.0.1:8443"}) {
         const ServiceOrigin scoped(environment);
         const auto request = APIClient::makeRequest(std::nullopt, "");
         ASSERT_FALSE(request) << environment;
         EXPECT_EQ(request.error().kind, platform::HttpError::Kind::requestBuildFailed);
+    }
+}
+
+TEST(APIClient, anOriginOfAnotherSchemeIsRefusedWithTheReason) {
+    const ServiceOrigin scoped("ftp://127.0.0.1:8443");
+    const auto request = APIClient::makeRequest(std::nullopt, "");
+    ASSERT_FALSE(request);
+    EXPECT_EQ(request.error().message,
+              "the service origin \"ftp://127.0.0.1:8443\" is not a usable address: its scheme "
+              "must be https or http");
+}
+
+TEST(APIClient, anOriginOverPlainHttpOrInCapitalsIsUsable) {
+    for (const char* environment : {"http://127.0.0.1:8080", "HTTPS://127.0.0.1:8443"}) {
+        const ServiceOrigin scoped(environment);
+        const auto request = APIClient::makeRequest(std::nullopt, "");
+        ASSERT_TRUE(request) << environment;
+        EXPECT_EQ(request.value().url,
+                  std::string(environment) + "/api/coinapi/v4/index.php/ratesv2");
     }
 }
 

@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -277,31 +280,56 @@ TEST_F(CurrencyManagerTest, successAfterFailureLeavesTheAlertAsItWas) {
     EXPECT_EQ(AlertManager::shared().message.get(), message);
 }
 
+// The answers come back in the other order than the requests went out: the server holds the first
+// of two requests until the answer to the second has been applied. The answer that arrives last
+// stays, though its request is the older one.
 TEST_F(CurrencyManagerTest, twoRefreshesBothCompleteAndTheLaterArrivalDecides) {
+    // Declared before the server, whose threads use them until it stops.
+    std::mutex mutex;
+    std::condition_variable released;
+    int arrived = 0;             // guarded by `mutex`
+    bool secondApplied = false;  // guarded by `mutex`
+    // What the server answers the first, second and third request to arrive.
+    const std::string bodies[] = {
+        R"({"data":[]})",
+        R"({"data":[{"id":"euro","symbol":"EUR","rateUsd":1.1}]})",
+        R"({"data":[{"id":"yen","symbol":"JPY"},{"id":"euro","symbol":"EUR"}]})",
+    };
     TestHttpsServer server;
-    int served = 0;
     server.handle("POST", ratesPath, [&](const httplib::Request&, httplib::Response& response) {
-        // The first request gets one currency, the second two: whichever arrives last stays.
-        const int number = ++served;
-        const std::string body =
-            number == 1 ? R"({"data":[{"id":"euro","symbol":"EUR","rateUsd":1.1}]})"
-                        : R"({"data":[{"id":"euro","symbol":"EUR"},{"id":"yen","symbol":"JPY"}]})";
-        response.set_content(body, "application/json");
+        std::unique_lock lock(mutex);
+        const int number = std::min(++arrived, 3);
+        if (number == 2) {
+            // The bound only keeps a broken refresh from hanging the test.
+            released.wait_for(lock, 30s, [&] { return secondApplied; });
+        }
+        response.set_content(bodies[number - 1], "application/json");
     });
     pointAt(server);
+    // One refresh answered at once comes first. The test server's library is not instrumented, so
+    // ThreadSanitizer cannot see the guard of its own statics: were their first use the held
+    // answer's server thread and a later one the other's, it would take them for a race.
+    refresh();
 
-    std::vector<std::size_t> applied;
-    auto connection = manager().dataset.willChange.connect(
-        [&](const CurrencyManager::ListPointer& list) { applied.push_back(list->size()); });
+    std::vector<CurrencyManager::List> applied;
+    auto connection =
+        manager().dataset.willChange.connect([&](const CurrencyManager::ListPointer& list) {
+            applied.push_back(*list);
+            std::lock_guard lock(mutex);
+            secondApplied = true;
+            released.notify_all();
+        });
     manager().fetchCurrencies();
     manager().fetchCurrencies();
     settle();
     connection.disconnect();
 
-    ASSERT_EQ(applied.size(), 2u);
-    EXPECT_EQ(manager().dataset.get()->size(), applied.back());
-    EXPECT_EQ(stored().size(), applied.back());
-    EXPECT_EQ(server.requestCount(), 2u);
+    const CurrencyManager::List secondAnswer = {{"Euro", "EUR", 1.0}, {"Yen", "JPY", 1.0}};
+    const CurrencyManager::List firstAnswer = {{"Euro", "EUR", 1.1}};
+    EXPECT_EQ(applied, (std::vector<CurrencyManager::List>{secondAnswer, firstAnswer}));
+    EXPECT_EQ(*manager().dataset.get(), firstAnswer);
+    EXPECT_EQ(stored(), firstAnswer);
+    EXPECT_EQ(server.requestCount(), 3u);
 }
 
 TEST_F(CurrencyManagerTest, lookupByCodeIsExactAndTakesTheFirstInNameOrder) {
@@ -331,8 +359,8 @@ TEST_F(CurrencyManagerTest, theStoredCopyOutlivesTheProcess) {
     const std::string output =
         (std::filesystem::temp_directory_path() / ("tallyra-child-" + std::to_string(::getpid())))
             .string();
-    std::vector<std::string> arguments = {self, "--gtest_filter=CurrencyManagerLaunch.secondLaunch",
-                                          "--gtest_also_run_disabled_tests"};
+    std::vector<std::string> arguments = {self,
+                                          "--gtest_filter=CurrencyManagerLaunch.secondLaunch"};
     std::vector<std::string> environment = {
         "TALLYRA_TEST_SHARED_CONFIG=" + std::string(std::getenv("XDG_CONFIG_HOME")),
         "TALLYRA_TEST_SECOND_LAUNCH=1",
@@ -374,19 +402,29 @@ TEST_F(CurrencyManagerTest, theStoredCopyOutlivesTheProcess) {
     EXPECT_THAT(printed.str(), testing::ContainsRegex("\nError: [^\n]+\n"));
 }
 
-// Runs only as the second launch of the test above.
-TEST(CurrencyManagerLaunch, secondLaunch) {
-    if (std::getenv("TALLYRA_TEST_SECOND_LAUNCH") == nullptr) {
-        GTEST_SKIP() << "runs as the child process of theStoredCopyOutlivesTheProcess";
+// The second launch of the test above. It exists only in the child process that the test starts,
+// so that a run of the tests neither runs nor skips it.
+class SecondLaunch : public testing::Test {
+  public:
+    void TestBody() override {
+        CurrencyManager& manager = CurrencyManager::shared();
+        ASSERT_TRUE(manager.dataset.get()->empty());  // nothing is read before the first refresh
+        manager.fetchCurrencies();
+        ASSERT_EQ(platform::MainQueue::runUntilIdle(30s), platform::MainQueue::RunOutcome::idle);
+        EXPECT_EQ(*manager.dataset.get(), goodListByName);
+        EXPECT_EQ(AlertManager::shared().message.get(), localized("Offline Mode Active"));
+        EXPECT_TRUE(AlertManager::shared().isShow.get());
     }
-    CurrencyManager& manager = CurrencyManager::shared();
-    ASSERT_TRUE(manager.dataset.get()->empty());  // nothing is read before the first refresh
-    manager.fetchCurrencies();
-    ASSERT_EQ(platform::MainQueue::runUntilIdle(30s), platform::MainQueue::RunOutcome::idle);
-    EXPECT_EQ(*manager.dataset.get(), goodListByName);
-    EXPECT_EQ(AlertManager::shared().message.get(), localized("Offline Mode Active"));
-    EXPECT_TRUE(AlertManager::shared().isShow.get());
-}
+};
+
+[[maybe_unused]] const bool secondLaunchRegistered = [] {
+    if (std::getenv("TALLYRA_TEST_SECOND_LAUNCH") == nullptr) {
+        return false;
+    }
+    testing::RegisterTest("CurrencyManagerLaunch", "secondLaunch", nullptr, nullptr, __FILE__,
+                          __LINE__, []() -> testing::Test* { return new SecondLaunch; });
+    return true;
+}();
 
 }  // namespace
 }  // namespace tallyra

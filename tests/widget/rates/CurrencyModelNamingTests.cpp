@@ -17,14 +17,22 @@ std::string blanked(std::string id) {
     return id;
 }
 
-// Names are worked on eight bytes at a time: words that cross those steps, ids of every length
-// and every kind of byte must read as the general capitalisation reads them.
+// A name is the id with blanks for hyphens and every word capitalised. Names are worked on eight
+// bytes at a time: words that cross those steps, ids of every length and every kind of byte must
+// read as the general capitalisation reads them.
 TEST(CurrencyModelNaming, displayNameMatchesCapitalisationAcrossLengthsAndBytes) {
     struct Case {
         std::string id;
         std::string name;
     };
     const std::vector<Case> cases = {
+        {"united-states-dollar", "United States Dollar"},
+        {"euro", "Euro"},
+        {"CFA-FRANC-beac", "Cfa Franc Beac"},
+        {"a--b", "A  B"},
+        {"-euro-", " Euro "},
+        {"", ""},
+        {"s\u00E3o-tom\u00E9-DOBRA", "S\u00E3o Tom\u00E9 Dobra"},
         {"mauritanian-ouguiya-(new)", "Mauritanian Ouguiya (New)"},
         {"bosnia-herzegovina-convertible-mark", "Bosnia Herzegovina Convertible Mark"},
         {"abcdefghIJKLMNOP", "Abcdefghijklmnop"},    // one word over two steps

@@ -42,6 +42,79 @@ TEST(CurrencyModelResponse, decodesEveryElementInOrder) {
     EXPECT_EQ(data[99], (CurrencyModel{"Currency 99", "C99", 99.5}));
 }
 
+// Members that an element may leave out, set to null or repeat, each element read on its own: the
+// price of one element never carries over to the next. A repeated member is decided as the tree of
+// the whole text decides it, the later one counting.
+TEST(CurrencyModelResponse, absentNullAndRepeatedMembersReadAsTheseRecords) {
+    struct Case {
+        const char* name;
+        std::string elements;
+        std::vector<CurrencyModel> records;
+    };
+    const std::vector<Case> cases = {
+        {"rate absent", R"({"id": "euro", "symbol": "EUR"})", {{"Euro", "EUR", 1.0}}},
+        {"rate null",
+         R"({"id": "euro", "symbol": "EUR", "rateUsd": null})",
+         {{"Euro", "EUR", 1.0}}},
+        {"rate zero", R"({"id": "euro", "symbol": "EUR", "rateUsd": 0})", {{"Euro", "EUR", 0.0}}},
+        {"rate absent after a priced element",
+         R"({"id": "yen", "symbol": "JPY", "rateUsd": 150}, {"id": "euro", "symbol": "EUR"})",
+         {{"Yen", "JPY", 150.0}, {"Euro", "EUR", 1.0}}},
+        {"rate null after a priced element",
+         R"({"id": "yen", "symbol": "JPY", "rateUsd": 150},)"
+         R"({"id": "euro", "symbol": "EUR", "rateUsd": null})",
+         {{"Yen", "JPY", 150.0}, {"Euro", "EUR", 1.0}}},
+        {"rate repeated",
+         R"({"id": "euro", "symbol": "EUR", "rateUsd": 2, "rateUsd": 0.925})",
+         {{"Euro", "EUR", 0.925}}},
+        {"rate null then a number",
+         R"({"id": "euro", "symbol": "EUR", "rateUsd": null, "rateUsd": 0.925})",
+         {{"Euro", "EUR", 0.925}}},
+        {"rate a number then null",
+         R"({"id": "euro", "symbol": "EUR", "rateUsd": 0.925, "rateUsd": null})",
+         {{"Euro", "EUR", 1.0}}},
+        {"id repeated", R"({"id": "yen", "symbol": "EUR", "id": "euro"})", {{"Euro", "EUR", 1.0}}},
+        {"symbol repeated",
+         R"({"id": "euro", "symbol": "JPY", "symbol": "EUR"})",
+         {{"Euro", "EUR", 1.0}}},
+        {"id and rate repeated around a null",
+         R"({"id": "yen", "rateUsd": null, "symbol": "EUR", "id": "euro", "rateUsd": 3})",
+         {{"Euro", "EUR", 3.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto response = decode(R"({"data": [)" + c.elements + "]}");
+        ASSERT_TRUE(response) << response.error().description();
+        EXPECT_EQ(response.value().data, c.records);
+    }
+}
+
+// `levels` arrays, each inside the one before.
+std::string nested(std::size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+
+TEST(CurrencyModelResponse, membersThatNoFieldReadsMayNestAThousandLevelsDeep) {
+    // The root object, "data" and its element are levels too.
+    const std::vector<std::string> bodies = {
+        R"({"meta": )" + nested(999) + R"(, "data": [{"id": "euro", "symbol": "EUR"}]})",
+        R"({"data": [{"id": "euro", "symbol": "EUR", "meta": )" + nested(997) + "}]}",
+    };
+    for (const std::string& body : bodies) {
+        const auto response = decode(body);
+        ASSERT_TRUE(response) << response.error().description();
+        EXPECT_EQ(response.value().data, (std::vector<CurrencyModel>{{"Euro", "EUR", 1.0}}));
+    }
+}
+
+TEST(CurrencyModelResponse, aTextNestedDeeperThanAThousandLevelsIsRefused) {
+    const auto response = decode(R"({"meta": )" + nested(1000) + R"(, "data": []})");
+    ASSERT_FALSE(response);
+    EXPECT_EQ(response.error().kind, DecodingError::Kind::dataCorrupted);
+    EXPECT_EQ(response.error().description(),
+              "dataCorrupted: The given data was not valid JSON: too deep.");
+}
+
 TEST(CurrencyModelResponse, emptyArrayIsASuccess) {
     const auto response = decode(R"({"data": []})");
     ASSERT_TRUE(response);

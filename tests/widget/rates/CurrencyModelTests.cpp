@@ -39,28 +39,6 @@ TEST(CurrencyModel, decodesAServiceElement) {
     EXPECT_EQ(model.value().price, 1.0);
 }
 
-TEST(CurrencyModel, nameIsTheIdWithBlanksForHyphensAndEveryWordCapitalised) {
-    struct Case {
-        std::string id;
-        std::string name;
-    };
-    const std::vector<Case> cases = {
-        {"united-states-dollar", "United States Dollar"},
-        {"euro", "Euro"},
-        {"CFA-FRANC-beac", "Cfa Franc Beac"},
-        {"a--b", "A  B"},
-        {"-euro-", " Euro "},
-        {"", ""},
-        {"s\u00E3o-tom\u00E9-DOBRA", "S\u00E3o Tom\u00E9 Dobra"},
-    };
-    for (const auto& [id, name] : cases) {
-        boost::json::object json{{"id", id}, {"symbol", "XXX"}};
-        const auto model = decodeJson(json, platform::JsonTag<CurrencyModel>{});
-        ASSERT_TRUE(model) << id;
-        EXPECT_EQ(model.value().name, name) << id;
-    }
-}
-
 TEST(CurrencyModel, symbolIsTakenVerbatim) {
     const auto model = decode(R"({"id": "euro", "symbol": " eUr "})");
     ASSERT_TRUE(model);

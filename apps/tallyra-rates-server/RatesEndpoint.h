@@ -33,11 +33,7 @@ class RatesEndpoint {
     void handle(const httplib::Request& request, httplib::Response& response) const;
 
   private:
-    enum class KeyCheck { accepted, missingOrWrong, notAForm };
-
     RatesEndpoint(std::string answer, std::size_t currencyCount, std::string apiKey);
-
-    KeyCheck checkKey(std::string_view body) const;
 
     std::string answer_;
     std::size_t currencyCount_;

@@ -137,7 +137,9 @@ std::string ServerOptions::usage() {
                             [--api-key KEY] [--ready-file FILE]
 
 A local HTTPS service that answers the rates request from a sample data file:
-POST /api/coinapi/v4/index.php/ratesv2 with the form field apiKey.
+POST /api/coinapi/v4/index.php/ratesv2 with the form field apiKey. It also answers the
+kit's more-apps request with a few sample apps (POST /api/v1/more-app.php, same key) and
+serves their icons (GET /icons/ID.png).
 
   --port N           port to listen on; 0 (the default) lets the system pick a free one
   --host ADDRESS     loopback address to listen on: 127.0.0.1 (the default), another

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <utility>
 
-#include "apps/tallyra-rates-server/ApiKeyCheck.h"
+#include "apps/tallyra-rates-server/KeyedPost.h"
 #include "apps/tallyra-rates-server/Refusal.h"
 
 namespace tallyra {
@@ -179,23 +179,7 @@ void MoreAppsEndpoint::handle(const httplib::Request& request, httplib::Response
         response.set_content(icon->second, "image/png");
         return;
     }
-    if (request.method != "POST") {
-        response.set_header("Allow", "POST");
-        refuse(response, 405, "the more-apps request is a POST");
-        return;
-    }
-    switch (checkApiKey(request.body, apiKey_)) {
-        case ApiKeyCheck::notAForm:
-            refuse(response, 400, "the body is not a URL-encoded form");
-            return;
-        case ApiKeyCheck::missingOrWrong:
-            refuse(response, 401, "the form field apiKey is missing or wrong");
-            return;
-        case ApiKeyCheck::accepted:
-            response.status = 200;
-            response.set_content(answer_, "application/json; charset=utf-8");
-            return;
-    }
+    answerKeyedPost(request, response, apiKey_, answer_, "the more-apps request");
 }
 
 }  // namespace tallyra

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "apps/tallyra-rates-server/ApiKeyCheck.h"
+#include "apps/tallyra-rates-server/KeyedPost.h"
 #include "apps/tallyra-rates-server/Refusal.h"
 #include "widget/rates/CurrencyModelResponse.h"
 
@@ -47,25 +47,7 @@ void RatesEndpoint::handle(const httplib::Request& request, httplib::Response& r
         refuse(response, 404, "not found");
         return;
     }
-    if (request.method != "POST") {
-        response.set_header("Allow", "POST");
-        refuse(response, 405, "the rates request is a POST");
-        return;
-    }
-    switch (checkApiKey(request.body, apiKey_)) {
-        case ApiKeyCheck::notAForm:
-            refuse(response, 400, "the body is not a URL-encoded form");
-            return;
-        case ApiKeyCheck::missingOrWrong:
-            refuse(response, 401, "the form field apiKey is missing or wrong");
-            return;
-        case ApiKeyCheck::accepted:
-            response.status = 200;
-            // With the charset named, the server library leaves the body as it is: compressing a
-            // few kilobytes for a client on the same machine costs more than it saves.
-            response.set_content(answer_, "application/json; charset=utf-8");
-            return;
-    }
+    answerKeyedPost(request, response, apiKey_, answer_, "the rates request");
 }
 
 }  // namespace tallyra

@@ -12,6 +12,8 @@
 #include "apps/nuvkit-gallery/EffectLog.h"
 #include "apps/nuvkit-gallery/GalleryScreens.h"
 #include "apps/nuvkit-gallery/GalleryScript.h"
+#include "apps/nuvkit-gallery/ReportingMailComposer.h"
+#include "apps/nuvkit-gallery/ReportingPasteboard.h"
 #include "apps/nuvkit-gallery/TreeJson.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Bundle.h"
@@ -109,6 +111,8 @@ class Session {
         platform::Bundle::setMainName("NuvKitGallery");
         sys::Application::install(std::make_shared<ReportingApplication>(effects_));
         sys::SystemSound::install(std::make_shared<ReportingSoundPlayer>(effects_));
+        sys::MailComposer::install(std::make_shared<ReportingMailComposer>(effects_));
+        sys::Pasteboard::install(std::make_shared<ReportingPasteboard>(effects_));
         sys::Screen::main().setBounds({line_.size.width, line_.size.height});
         ui::OpenURLAction::setSystemHandler(
             [](const std::string& url) { sys::Application::shared()->open(url, nullptr); });

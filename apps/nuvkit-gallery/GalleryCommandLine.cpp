@@ -148,8 +148,16 @@ std::string GalleryCommandLine::helpText(const std::vector<std::string>& screens
         "\n"
         "Each effect on the platform is one line on standard output, a word then its details:\n"
         "  open-url ADDRESS, sound ID, key NAME, present sheet|cover|ad, dismiss sheet|cover|ad,\n"
-        "  mail RECIPIENT SUBJECT, mail-result RESULT\n"
+        "  mail RECIPIENT SUBJECT, mail-body BODY, mail-result RESULT, copy TEXT\n"
+        "Console lines of the kit itself (a failed more-apps request) go there too.\n"
         "Usage errors exit with status 2.\n"
+        "\n"
+        "Environment:\n"
+        "  TALLYRA_SERVICE_ORIGIN  the maker's web service, which the settings screen asks for\n"
+        "                          the maker's other apps (default https://api.tallyra.app)\n"
+        "  SSL_CERT_FILE           the CA certificates to trust for it\n"
+        "  TALLYRA_STORE_ORIGIN    the app store whose pages the kit opens\n"
+        "                          (default https://apps.tallyra.app)\n"
         "\n"
         "Screens: ";
     text += joined(screens) + "\n";

@@ -3,12 +3,16 @@
 namespace nuvkit::gallery {
 
 const std::vector<GalleryScreen>& galleryScreens() {
+    // One screen a line, so that a screen added is a line added.
+    // clang-format off
     static const std::vector<GalleryScreen> screens{
         {"palette", paletteScreen},
         {"title-bar", titleBarScreen},
         {"keypad", keypadScreen},
         {"onboarding", onboardingScreen},
+        {"settings", settingsScreen},
     };
+    // clang-format on
     return screens;
 }
 

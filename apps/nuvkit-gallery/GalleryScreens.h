@@ -33,5 +33,6 @@ platform::ui::View paletteScreen(GalleryContext& context);
 platform::ui::View titleBarScreen(GalleryContext& context);
 platform::ui::View keypadScreen(GalleryContext& context);
 platform::ui::View onboardingScreen(GalleryContext& context);
+platform::ui::View settingsScreen(GalleryContext& context);
 
 }  // namespace nuvkit::gallery

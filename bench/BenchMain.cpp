@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/ComparisonReporter.h"
+#include "platform/dispatch/MainQueue.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     ::setenv("TALLYRA_RESOURCES", TALLYRA_BENCH_RESOURCES_DIR, 0);
     ::setenv("TALLYRA_SERVICE_ORIGIN", "https://127.0.0.1:1", 1);
+    // The benchmarks of views run their hosts here, as an app's main thread does.
+    platform::MainQueue::adoptCurrentThread();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <list>
 #include <numbers>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/AlphaBlur.h"
 #include "platform/ui/CairoHandles.h"
+#include "platform/ui/HashMix.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ShapePath.h"
 #include "platform/ui/TextMeasurer.h"
@@ -236,6 +240,72 @@ void drawContent(cairo_t* context, const LaidOutView& view) {
 
 void drawLayers(cairo_t* context, const LaidOutView& view, std::size_t count);
 
+// Shadows already blurred on this thread, by the alpha they were blurred from: a screen of many
+// alike views (a keypad's keys), or a frame drawn again with little changed, blurs each shape once.
+// Bounded; the least recently used go first.
+class BlurredShadows {
+  public:
+    static BlurredShadows& forThisThread() {
+        thread_local BlurredShadows cache;
+        return cache;
+    }
+
+    // `alpha` blurred by `sigma`: the cached mask of an equal alpha, else `alpha` itself, blurred
+    // in place and kept. Valid until the next call.
+    cairo_surface_t* blurred(cairo_surface_t* alpha, double sigma) {
+        const int width = cairo_image_surface_get_width(alpha);
+        const int height = cairo_image_surface_get_height(alpha);
+        const int stride = cairo_image_surface_get_stride(alpha);
+        const unsigned char* data = cairo_image_surface_get_data(alpha);
+        const std::size_t bytes =
+            static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+        std::uint64_t hash = bitsOf(sigma);
+        hashMix(hash, static_cast<std::uint64_t>(width) << 32 | static_cast<std::uint32_t>(height));
+        for (std::size_t at = 0; at + 8 <= bytes; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + at, 8);
+            hashMix(hash, word);
+        }
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->hash == hash && it->sigma == sigma && it->width == width &&
+                it->height == height && it->source.size() == bytes &&
+                std::memcmp(it->source.data(), data, bytes) == 0) {
+                entries_.splice(entries_.begin(), entries_, it);
+                return entries_.front().blurred.get();
+            }
+        }
+        Entry entry{hash,
+                    sigma,
+                    width,
+                    height,
+                    std::vector<unsigned char>(data, data + bytes),
+                    CairoSurface(cairo_surface_reference(alpha))};
+        blurAlpha(cairo_image_surface_get_data(alpha), width, height, stride, sigma);
+        cairo_surface_mark_dirty(alpha);
+        held_ += 2 * bytes;
+        entries_.push_front(std::move(entry));
+        while (held_ > kMaxBytes && entries_.size() > 1) {
+            held_ -= 2 * entries_.back().source.size();
+            entries_.pop_back();
+        }
+        return entries_.front().blurred.get();
+    }
+
+  private:
+    static constexpr std::size_t kMaxBytes = 32u << 20;
+
+    struct Entry {
+        std::uint64_t hash;
+        double sigma;
+        int width;
+        int height;
+        std::vector<unsigned char> source;
+        CairoSurface blurred;
+    };
+    std::list<Entry> entries_;
+    std::size_t held_ = 0;
+};
+
 // The shadow of the first `count` layers: their alpha drawn off screen, blurred, then laid down
 // in the shadow's colour at its offset.
 void drawShadow(cairo_t* context, const LaidOutView& view, std::size_t count,
@@ -287,14 +357,156 @@ void drawShadow(cairo_t* context, const LaidOutView& view, std::size_t count,
         drawLayers(offscreen.get(), view, count);
     }
     cairo_surface_flush(alpha.get());
-    blurAlpha(cairo_image_surface_get_data(alpha.get()), width, height,
-              cairo_image_surface_get_stride(alpha.get()), sigma);
-    cairo_surface_mark_dirty(alpha.get());
+    cairo_surface_t* blurred = BlurredShadows::forThisThread().blurred(alpha.get(), sigma);
 
     cairo_save(context);
     cairo_identity_matrix(context);
     setSource(context, color);
-    cairo_mask_surface(context, alpha.get(), left + offsetX, top + offsetY);
+    cairo_mask_surface(context, blurred, left + offsetX, top + offsetY);
+    cairo_restore(context);
+}
+
+// Where the view with its first `count` modifiers leaves paint, as far as a clip cares: none when
+// it draws nothing; the whole plane (an infinite rectangle) when that is not simple to tell.
+std::optional<Rect> paintedBounds(const LaidOutView& view, std::size_t count);
+
+std::optional<Rect> unite(std::optional<Rect> a, const std::optional<Rect>& b) {
+    if (!a) {
+        return b;
+    }
+    if (!b) {
+        return a;
+    }
+    const double minX = std::min(a->minX(), b->minX());
+    const double minY = std::min(a->minY(), b->minY());
+    return Rect{minX, minY, std::max(a->maxX(), b->maxX()) - minX,
+                std::max(a->maxY(), b->maxY()) - minY};
+}
+
+const Rect kEverywhere{-kLargestSide, -kLargestSide, 4 * kLargestSide, 4 * kLargestSide};
+
+std::optional<Rect> paintedBounds(const LaidOutView& view, std::size_t count) {
+    if (view.presentationOpacity <= 0) {
+        return std::nullopt;
+    }
+    if (count == 0) {
+        switch (view.kind) {
+            case ViewKind::empty:
+            case ViewKind::spacer:
+            case ViewKind::component:
+                return std::nullopt;
+            case ViewKind::text:
+                if (view.text && view.text->string.empty()) {
+                    return std::nullopt;
+                }
+                return view.contentFrame;
+            case ViewKind::vstack:
+            case ViewKind::hstack:
+            case ViewKind::zstack:
+            case ViewKind::geometryReader: {
+                std::optional<Rect> bounds;
+                for (const LaidOutView& child : view.children) {
+                    bounds = unite(bounds, paintedBounds(child, child.layers.size()));
+                }
+                return bounds;
+            }
+            case ViewKind::scrollView:
+            case ViewKind::pagedView:
+                return view.contentFrame;
+            default:
+                return view.contentFrame;
+        }
+    }
+    const LaidOutView::Layer& layer = view.layers[count - 1];
+    switch (layer.modifier.kind()) {
+        case Modifier::Kind::background: {
+            std::optional<Rect> bounds = paintedBounds(view, count - 1);
+            if (layer.color) {
+                bounds = unite(bounds, layer.painted);
+            }
+            for (const LaidOutView& behind : layer.background) {
+                bounds = unite(bounds, paintedBounds(behind, behind.layers.size()));
+            }
+            return bounds;
+        }
+        case Modifier::Kind::clipShape:
+            return paintedBounds(view, count - 1) ? std::optional<Rect>(layer.inner) : std::nullopt;
+        case Modifier::Kind::opacity:
+            if (layer.modifier.get<Modifier::Opacity>()->amount <= 0) {
+                return std::nullopt;
+            }
+            return paintedBounds(view, count - 1);
+        case Modifier::Kind::shadow:
+        case Modifier::Kind::rotationEffect:
+            return kEverywhere;
+        default:
+            return paintedBounds(view, count - 1);
+    }
+}
+
+// The largest rectangle that `shape` in `frame` surely covers.
+Rect coveredBy(const Shape& shape, const Rect& frame) {
+    double inset = 0;
+    const double shortest = std::min(frame.width, frame.height);
+    switch (shape.kind) {
+        case Shape::Kind::rectangle:
+            return frame;
+        case Shape::Kind::roundedRectangle:
+            // Continuous corners reach further in than circular ones, by at most their smoothing.
+            inset = std::clamp(shape.cornerRadius, 0.0, shortest / 2) * 0.6;
+            return {frame.x + inset, frame.y + inset, std::max(0.0, frame.width - 2 * inset),
+                    std::max(0.0, frame.height - 2 * inset)};
+        case Shape::Kind::capsule:
+            inset = shortest / 2 * 0.6;
+            return {frame.x + inset, frame.y + inset, std::max(0.0, frame.width - 2 * inset),
+                    std::max(0.0, frame.height - 2 * inset)};
+        case Shape::Kind::circle: {
+            const double side = shortest / std::numbers::sqrt2;
+            return {frame.midX() - side / 2, frame.midY() - side / 2, side, side};
+        }
+    }
+    return frame;
+}
+
+bool within(const Rect& inner, const Rect& outer) {
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() &&
+           inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
+}
+
+// The view with its first `count` modifiers, cut to `layer`'s shape. Colour backgrounds that fill
+// the shape's frame are drawn as the shape filled, and what lies on them is cut only when it
+// reaches beyond what the shape surely covers: a clip that is not a rectangle costs a mask for
+// every drawing inside it.
+void drawClipped(cairo_t* context, const LaidOutView& view, std::size_t count,
+                 const LaidOutView::Layer& layer) {
+    const Shape& shape = layer.modifier.get<Modifier::ClipShape>()->shape;
+    std::size_t inside = count;
+    while (inside > 0) {
+        const LaidOutView::Layer& below = view.layers[inside - 1];
+        const auto* background = below.modifier.get<Modifier::Background>();
+        if (background == nullptr || background->inFront || !below.color ||
+            !below.background.empty() || !(below.painted == layer.inner)) {
+            break;
+        }
+        --inside;
+    }
+    for (std::size_t i = count; i > inside; --i) {
+        appendSnappedShape(context, shape, layer.inner);
+        setSource(context, *view.layers[i - 1].color);
+        cairo_fill(context);
+    }
+    const std::optional<Rect> rest = paintedBounds(view, inside);
+    if (!rest) {
+        return;
+    }
+    if (within(*rest, coveredBy(shape, layer.inner))) {
+        drawLayers(context, view, inside);
+        return;
+    }
+    cairo_save(context);
+    appendSnappedShape(context, shape, layer.inner);
+    cairo_clip(context);
+    drawLayers(context, view, inside);
     cairo_restore(context);
 }
 
@@ -323,12 +535,7 @@ void drawLayers(cairo_t* context, const LaidOutView& view, std::size_t count) {
             return;
         }
         case Modifier::Kind::clipShape:
-            cairo_save(context);
-            appendSnappedShape(context, layer.modifier.get<Modifier::ClipShape>()->shape,
-                               layer.inner);
-            cairo_clip(context);
-            drawLayers(context, view, count - 1);
-            cairo_restore(context);
+            drawClipped(context, view, count - 1, layer);
             return;
         case Modifier::Kind::shadow:
             drawShadow(context, view, count - 1, layer);
@@ -344,10 +551,18 @@ void drawLayers(cairo_t* context, const LaidOutView& view, std::size_t count) {
                 drawLayers(context, view, count - 1);
                 return;
             }
+            // A group is as large as the clip: cut it to what the view paints first.
+            cairo_save(context);
+            if (const auto bounds = paintedBounds(view, count - 1)) {
+                const Rect edge = snapped(context, *bounds);
+                cairo_rectangle(context, edge.x, edge.y, edge.width, edge.height);
+                cairo_clip(context);
+            }
             cairo_push_group(context);
             drawLayers(context, view, count - 1);
             cairo_pop_group_to_source(context);
             cairo_paint_with_alpha(context, amount);
+            cairo_restore(context);
             return;
         }
         case Modifier::Kind::rotationEffect: {
@@ -378,28 +593,28 @@ void drawView(cairo_t* context, const LaidOutView& view) {
     if (view.presentationOpacity <= 0) {
         return;
     }
+    cairo_save(context);
+    if (const auto bounds = paintedBounds(view, view.layers.size())) {
+        const Rect edge = snapped(context, *bounds);
+        cairo_rectangle(context, edge.x, edge.y, edge.width, edge.height);
+        cairo_clip(context);
+    }
     cairo_push_group(context);
     drawLayers(context, view, view.layers.size());
     cairo_pop_group_to_source(context);
     cairo_paint_with_alpha(context, view.presentationOpacity);
+    cairo_restore(context);
 }
 
 }  // namespace
 
-Result<Image, RenderError> Renderer::render(const LaidOutView& root, Size canvas, double scale) {
-    const double width = std::round(canvas.width * scale);
-    const double height = std::round(canvas.height * scale);
-    if (!std::isfinite(scale) || scale <= 0 || !(width >= 1) || !(height >= 1) ||
-        width > kLargestSide || height > kLargestSide) {
-        return RenderError{"cannot draw a canvas of " + std::to_string(canvas.width) + " x " +
-                           std::to_string(canvas.height) + " points at scale " +
-                           std::to_string(scale)};
-    }
-    auto image = Image::make(static_cast<int>(width), static_cast<int>(height));
-    if (!image) {
-        return image;
-    }
-    CairoContext context(cairo_create(image.value().surface()));
+namespace {
+
+std::optional<RenderError> drawInto(const LaidOutView& root, double scale, Image& image) {
+    CairoContext context(cairo_create(image.surface()));
+    cairo_set_operator(context.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(context.get());
+    cairo_set_operator(context.get(), CAIRO_OPERATOR_OVER);
     cairo_scale(context.get(), scale, scale);
     // The widget host's part: the container background under the whole canvas, first.
     if (const auto container = root.containerBackground(ContainerBackgroundPlacement::widget)) {
@@ -411,8 +626,57 @@ Result<Image, RenderError> Renderer::render(const LaidOutView& root, Size canvas
     if (status != CAIRO_STATUS_SUCCESS) {
         return RenderError{std::string("cannot draw the view: ") + cairo_status_to_string(status)};
     }
-    cairo_surface_flush(image.value().surface());
+    cairo_surface_flush(image.surface());
+    return std::nullopt;
+}
+
+// The canvas's size in pixels; an error for a canvas that cannot be drawn.
+Result<std::pair<int, int>, RenderError> pixelSize(Size canvas, double scale) {
+    const double width = std::round(canvas.width * scale);
+    const double height = std::round(canvas.height * scale);
+    if (!std::isfinite(scale) || scale <= 0 || !(width >= 1) || !(height >= 1) ||
+        width > kLargestSide || height > kLargestSide) {
+        return RenderError{"cannot draw a canvas of " + std::to_string(canvas.width) + " x " +
+                           std::to_string(canvas.height) + " points at scale " +
+                           std::to_string(scale)};
+    }
+    return std::pair{static_cast<int>(width), static_cast<int>(height)};
+}
+
+}  // namespace
+
+Result<Image, RenderError> Renderer::render(const LaidOutView& root, Size canvas, double scale) {
+    const auto size = pixelSize(canvas, scale);
+    if (!size) {
+        return size.error();
+    }
+    auto image = Image::make(size.value().first, size.value().second);
+    if (!image) {
+        return image;
+    }
+    if (const auto error = drawInto(root, scale, image.value())) {
+        return *error;
+    }
     return image;
+}
+
+Result<Image*, RenderError> Renderer::renderInto(const LaidOutView& root, Size canvas, double scale,
+                                                 std::optional<Image>& image) {
+    const auto size = pixelSize(canvas, scale);
+    if (!size) {
+        return size.error();
+    }
+    if (!image || image->width() != size.value().first || image->height() != size.value().second) {
+        auto made = Image::make(size.value().first, size.value().second);
+        if (!made) {
+            return made.error();
+        }
+        image.emplace(std::move(made).value());
+    }
+    if (const auto error = drawInto(root, scale, *image)) {
+        return *error;
+    }
+    return &*image;
 }
 
 Result<Image, RenderError> Renderer::render(const View& view, Size canvas,

@@ -6,6 +6,8 @@
 // outside the canvas is cut off. Call on any thread; a call uses the calling thread's Pango font
 // map and shares nothing. The image belongs to the caller.
 
+#include <optional>
+
 #include "platform/foundation/Result.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/Image.h"
@@ -23,6 +25,10 @@ class Renderer {
     // `root` laid out by `layoutView` in a canvas of `canvas` points.
     static Result<Image, RenderError> render(const LaidOutView& root, Size canvas,
                                              double scale = defaultScale);
+    // The same into `image`, cleared first, when it has the canvas's pixel size (a host that draws
+    // frame after frame keeps one image); into a new image otherwise. Gives the image drawn into.
+    static Result<Image*, RenderError> renderInto(const LaidOutView& root, Size canvas, double scale,
+                                                  std::optional<Image>& image);
     // Lays `view` out in the canvas, then draws it.
     static Result<Image, RenderError> render(const View& view, Size canvas,
                                              const Environment& environment = {},

@@ -170,7 +170,10 @@ void SymbolImage::draw(cairo_t* context, const Rect& frame, const ColorValue& ti
     }
     cairo_save(context);
     if (loaded_->handle) {
-        // The icon's shape as a mask, laid down in the tint.
+        // The icon's shape as a mask, laid down in the tint. The group is as large as the clip:
+        // cut it to the icon's own square first.
+        cairo_rectangle(context, frame.x, frame.y, frame.width, frame.height);
+        cairo_clip(context);
         cairo_push_group(context);
         {
             std::lock_guard lock(loaded_->mutex);

@@ -32,6 +32,22 @@ View identified(const View& view, const std::string& identity) {
     return View(std::move(node));
 }
 
+// How much of a pressed button's label shows.
+constexpr double kPressedOpacity = 0.3;
+
+bool dimPressed(LaidOutView& view, const std::string& identity) {
+    if (view.view.node().identity == identity) {
+        view.presentationOpacity *= kPressedOpacity;
+        return true;
+    }
+    for (LaidOutView& child : view.children) {
+        if (dimPressed(child, identity)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 double distance(Point a, Point b) {
     return std::hypot(b.x - a.x, b.y - a.y);
 }
@@ -336,6 +352,9 @@ const LaidOutView& ViewHost::presentedTree() {
     if (!drawnAt_ || *drawnAt_ != now) {
         drawn_ = animator_.sample(now);
         drawnAt_ = now;
+        if (pressedButton_) {
+            dimPressed(drawn_, *pressedButton_);
+        }
     }
     return drawn_;
 }
@@ -349,6 +368,15 @@ const LaidOutView& ViewHost::frontLayer() {
         }
     }
     return drawn;
+}
+
+Result<const Image*, RenderError> ViewHost::drawFrame() {
+    auto drawn =
+        Renderer::renderInto(presentedTree(), configuration_.size, configuration_.scale, frame_);
+    if (!drawn) {
+        return drawn.error();
+    }
+    return static_cast<const Image*>(drawn.value());
 }
 
 Result<Image, RenderError> ViewHost::render() {
@@ -418,6 +446,18 @@ void ViewHost::release(Point point) {
 
 void ViewHost::cancelTouch() {
     touchState_.reset();
+    showPressed(std::nullopt);
+}
+
+void ViewHost::showPressed(std::optional<std::string> identity) {
+    if (identity == pressedButton_) {
+        return;
+    }
+    pressedButton_ = std::move(identity);
+    drawnAt_.reset();
+    if (onNeedsDisplay) {
+        onNeedsDisplay();
+    }
 }
 
 void ViewHost::deliver(Point point, bool ending) {
@@ -485,6 +525,10 @@ void ViewHost::deliver(Point point, bool ending) {
             }
         }
     }
+    const bool holdsButton = !ending && touch.tap && touch.tapValid &&
+                             touch.tap->kind == GestureTarget::Kind::button &&
+                             touch.tap->contains(point);
+    showPressed(holdsButton ? std::optional<std::string>(touch.tap->identity) : std::nullopt);
     for (const auto& call : calls) {
         call();
     }

@@ -69,6 +69,8 @@ class ViewHost {
     // The part of it that takes input: the topmost presentation, else the root.
     const LaidOutView& frontLayer();
     Result<Image, RenderError> render();
+    // The same into the host's own image, kept from frame to frame; valid until the next frame.
+    Result<const Image*, RenderError> drawFrame();
 
     // A finger goes down, moves, lifts; a wheel turns (in points, positive down and to the
     // trailing side).
@@ -130,6 +132,7 @@ class ViewHost {
     Rect presentationFrame(PresentationStyle style) const;
     EdgeInsets presentationInsets(PresentationStyle style) const;
     void deliver(Point point, bool ending);
+    void showPressed(std::optional<std::string> identity);
 
     View root_;
     Configuration configuration_;
@@ -152,7 +155,10 @@ class ViewHost {
     bool committed_ = false;
     LaidOutView drawn_;
     std::optional<double> drawnAt_;
+    std::optional<Image> frame_;
     std::unique_ptr<Touch> touchState_;
+    // The button that a finger holds, drawn dimmed as the platform's buttons are while pressed.
+    std::optional<std::string> pressedButton_;
     // Lets a posted frame learn whether its host is still there.
     std::shared_ptr<ViewHost*> alive_;
 };

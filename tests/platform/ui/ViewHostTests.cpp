@@ -81,19 +81,28 @@ TEST_F(ViewHostTest, viewsThatCannotBeSeenOrAreDisabledTakeNoTap) {
     }
 }
 
-TEST_F(ViewHostTest, aButtonFiresWhenThePressEndsOnIt) {
+TEST_F(ViewHostTest, aButtonIsDimmedWhileHeldAndFiresWhenThePressEndsOnIt) {
     const View root =
-        button([this] { log.push_back("pressed"); }, color(kRed).frame(50, 50))
+        button([this] { log.push_back("pressed"); },
+               color(kRed).frame(50, 50).testIdentifier("label"))
             .frame(Frame{
                 .maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
     ViewHost host(root, plain({200, 200}), clock);
+    auto shown = [&host] {
+        return host.presentedTree().findIdentifier("label")->presentationOpacity;
+    };
+    EXPECT_DOUBLE_EQ(shown(), 1);
     host.press({10, 10});
+    EXPECT_DOUBLE_EQ(shown(), 0.3);
     host.move({150, 150});
+    EXPECT_DOUBLE_EQ(shown(), 1) << "the finger left it";
     host.release({150, 150});
     EXPECT_TRUE(log.empty());
     host.press({10, 10});
     host.move({40, 40});
+    EXPECT_DOUBLE_EQ(shown(), 0.3);
     host.release({40, 40});
+    EXPECT_DOUBLE_EQ(shown(), 1);
     EXPECT_EQ(log, std::vector<std::string>{"pressed"});
 }
 

@@ -162,6 +162,26 @@ TEST_F(NuvSettingsViewTest, theHeaderOpensItsDestinationFullScreenWhenThereIsOne
     }
 }
 
+TEST_F(NuvSettingsViewTest, theCloseButtonDismissesTheScreenUnlessItIsHidden) {
+    for (const bool hide : {false, true}) {
+        int dismissed = 0;
+        auto shown = host(NuvSettingsView("6450000001", "Tallyra", hide, std::nullopt));
+        shown->setEnvironment([&dismissed](ui::EnvironmentValues& environment) {
+            environment.dismiss = ui::DismissAction([&dismissed] { ++dismissed; });
+        });
+        shown->update();
+        const auto marks = shown->presentedTree().findAll([](const ui::LaidOutView& view) {
+            return view.kind == ui::ViewKind::image && view.view.node().imageName == "xmark";
+        });
+        ASSERT_EQ(marks.size(), 1u);
+        const ui::Rect frame = marks.front()->contentFrame;
+        shown->press({frame.midX(), frame.midY()});
+        shown->release({frame.midX(), frame.midY()});
+        settle();
+        EXPECT_EQ(dismissed, hide ? 0 : 1) << (hide ? "hidden" : "shown");
+    }
+}
+
 TEST_F(NuvSettingsViewTest, withoutAHeaderTheColumnBeginsWithTheGeneralSection) {
     auto shown = host(NuvSettingsView("6450000001", "Tallyra", true, std::nullopt));
     const auto* title = shown->presentedTree().findText("GENERAL");

@@ -137,8 +137,7 @@ const std::vector<MoreAppsEndpoint::SampleApp>& MoreAppsEndpoint::sampleApps() {
     return apps;
 }
 
-MoreAppsEndpoint::MoreAppsEndpoint(std::string origin, std::string apiKey)
-    : apiKey_(std::move(apiKey)) {
+MoreAppsEndpoint::MoreAppsEndpoint(std::string apiKey) : apiKey_(std::move(apiKey)) {
     const IconLook looks[] = {
         {{0.15, 0.39, 0.92}, {0.09, 0.23, 0.62}, Glyph::bars},
         {{0.98, 0.75, 0.14}, {0.92, 0.52, 0.05}, Glyph::note},
@@ -146,17 +145,9 @@ MoreAppsEndpoint::MoreAppsEndpoint(std::string origin, std::string apiKey)
         {{0.13, 0.77, 0.55}, {0.02, 0.52, 0.41}, Glyph::frame},
         {{0.38, 0.74, 0.98}, {0.15, 0.45, 0.85}, Glyph::sun},
     };
-    boost::json::array apps;
     for (std::size_t i = 0; i < sampleApps().size(); ++i) {
-        const SampleApp& app = sampleApps()[i];
-        apps.push_back(boost::json::object{{"id", app.id}, {"name", app.name}});
-        icons_.emplace(app.id + ".png", drawIcon(looks[i % std::size(looks)]));
+        icons_.emplace(sampleApps()[i].id + ".png", drawIcon(looks[i % std::size(looks)]));
     }
-    answer_ = boost::json::serialize(boost::json::object{
-        {"status", "success"},
-        {"imgBase", origin + std::string(iconsPath)},
-        {"apps", std::move(apps)},
-    });
 }
 
 bool MoreAppsEndpoint::serves(std::string_view path) {
@@ -179,7 +170,21 @@ void MoreAppsEndpoint::handle(const httplib::Request& request, httplib::Response
         response.set_content(icon->second, "image/png");
         return;
     }
-    answerKeyedPost(request, response, apiKey_, answer_, "the more-apps request");
+    const std::string host = request.get_header_value("Host");
+    if (host.empty()) {
+        refuse(response, 400, "the request names no host, which the icons' addresses start with");
+        return;
+    }
+    boost::json::array apps;
+    for (const SampleApp& app : sampleApps()) {
+        apps.push_back(boost::json::object{{"id", app.id}, {"name", app.name}});
+    }
+    const std::string answer = boost::json::serialize(boost::json::object{
+        {"status", "success"},
+        {"imgBase", "https://" + host + std::string(iconsPath)},
+        {"apps", std::move(apps)},
+    });
+    answerKeyedPost(request, response, apiKey_, answer, "the more-apps request");
 }
 
 }  // namespace tallyra

@@ -13,7 +13,10 @@
 namespace tallyra {
 
 RatesEndpoint::RatesEndpoint(std::string answer, std::size_t currencyCount, std::string apiKey)
-    : answer_(std::move(answer)), currencyCount_(currencyCount), apiKey_(std::move(apiKey)) {}
+    : answer_(std::move(answer)),
+      currencyCount_(currencyCount),
+      apiKey_(apiKey),
+      moreApps_(std::move(apiKey)) {}
 
 platform::Result<RatesEndpoint, ServerError> RatesEndpoint::load(const std::filesystem::path& file,
                                                                  std::string apiKey) {
@@ -43,6 +46,10 @@ platform::Result<RatesEndpoint, ServerError> RatesEndpoint::load(const std::file
 }
 
 void RatesEndpoint::handle(const httplib::Request& request, httplib::Response& response) const {
+    if (MoreAppsEndpoint::serves(request.path)) {
+        moreApps_.handle(request, response);
+        return;
+    }
     if (request.path != ratesPath) {
         refuse(response, 404, "not found");
         return;

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "apps/tallyra-rates-server/MoreAppsEndpoint.h"
 #include "apps/tallyra-rates-server/ServerError.h"
 #include "platform/foundation/Result.h"
 
 namespace tallyra {
 
 // Answers the rates request from a rates answer held in memory: the exact bytes of the data file,
-// to a POST on the rates path whose form field "apiKey" carries the key.
+// to a POST on the rates path whose form field "apiKey" carries the key. The kit's more-apps
+// request and the icons it names go to the `MoreAppsEndpoint` it holds, with the same key.
 //
 // Threads: built on one thread; then `handle` may run on many threads at once, for it only reads.
 class RatesEndpoint {
@@ -28,8 +30,9 @@ class RatesEndpoint {
     std::size_t currencyCount() const { return currencyCount_; }
 
     // 200 with the answer; 401 when the key is missing or wrong; 400 when the body is not a
-    // URL-encoded form; 405 for another method on the rates path; 404 for every other path. Every
-    // refusal carries a small JSON body {"error": "..."}.
+    // URL-encoded form; 405 for another method on the rates path; the more-apps paths as
+    // `MoreAppsEndpoint` answers them; 404 for every other path. Every refusal carries a small JSON
+    // body {"error": "..."}.
     void handle(const httplib::Request& request, httplib::Response& response) const;
 
   private:
@@ -38,6 +41,7 @@ class RatesEndpoint {
     std::string answer_;
     std::size_t currencyCount_;
     std::string apiKey_;
+    MoreAppsEndpoint moreApps_;
 };
 
 }  // namespace tallyra

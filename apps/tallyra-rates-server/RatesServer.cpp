@@ -198,11 +198,7 @@ std::optional<ServerError> RatesServer::listen(const ServerOptions& options) {
     });
     server_->set_logger(logRequest);
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        if (moreApps_ && MoreAppsEndpoint::serves(request.path)) {
-            moreApps_->handle(request, response);
-        } else {
-            endpoint_.handle(request, response);
-        }
+        endpoint_.handle(request, response);
     };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
@@ -223,8 +219,6 @@ std::optional<ServerError> RatesServer::listen(const ServerOptions& options) {
                            whyNotBound(options.host, options.port)};
     }
     origin_ = "https://" + host + ":" + std::to_string(port);
-    // Its icons' addresses start with the origin, known only now; no request is served before.
-    moreApps_.emplace(origin_, options.apiKey);
 
     listener_ = std::thread([this] {
         server_->listen_after_bind();

@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "apps/tallyra-rates-server/MoreAppsEndpoint.h"
 #include "apps/tallyra-rates-server/RatesEndpoint.h"
 #include "apps/tallyra-rates-server/ServerError.h"
 #include "apps/tallyra-rates-server/ServerOptions.h"
@@ -18,9 +17,8 @@
 
 namespace tallyra {
 
-// The HTTPS listener of the sample rates service: binds a loopback address, serves the rates
-// endpoint and the sample more-apps endpoint, and logs one line per request (method, path, status)
-// to standard error.
+// The HTTPS listener of the sample rates service: binds a loopback address, serves the endpoint and
+// logs one line per request (method, path, status) to standard error.
 //
 // Threads: start, stop and destroy it on one thread. It listens on a thread of its own and answers
 // on cpp-httplib's workers. It owns the endpoint, the certificate and a temporary folder for the
@@ -59,7 +57,6 @@ class RatesServer {
     void removeTemporaryFolder();
 
     RatesEndpoint endpoint_;
-    std::optional<MoreAppsEndpoint> moreApps_;
     std::function<void()> onUnexpectedEnd_;
     std::unique_ptr<httplib::SSLServer> server_;
     std::optional<std::filesystem::path> temporaryFolder_;

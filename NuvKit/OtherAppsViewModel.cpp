@@ -1,10 +1,10 @@
 #include "NuvKit/OtherAppsViewModel.h"
 
 #include <boost/json.hpp>
-#include <cstdio>
 #include <utility>
 
 #include "NuvKit/AppIdentity.h"
+#include "NuvKit/Console.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/MainThread.h"
 #include "platform/foundation/JsonCoding.h"
@@ -25,12 +25,6 @@ std::string textMember(const boost::json::object& object, std::string_view key) 
     const auto* value = object.if_contains(key);
     return value != nullptr && value->is_string() ? std::string(value->get_string())
                                                   : std::string();
-}
-
-void writeConsoleLine(const std::string& text) {
-    const std::string line = text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
 }
 
 }  // namespace
@@ -81,7 +75,7 @@ void OtherAppsViewModel::fetchOtherApps() {
 
 void OtherAppsViewModel::handle(const Parsed& parsed) {
     if (parsed.consoleLine) {
-        writeConsoleLine(*parsed.consoleLine);
+        Console::writeLine(*parsed.consoleLine);
     }
     if (parsed.apps) {
         cachedOtherApps = *parsed.apps;

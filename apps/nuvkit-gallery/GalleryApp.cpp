@@ -17,12 +17,16 @@
 #include "apps/nuvkit-gallery/TreeJson.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/system/AdBackend.h"
 #include "platform/system/Application.h"
+#include "platform/system/DesktopAdBackend.h"
 #include "platform/system/Device.h"
+#include "platform/system/HostingController.h"
 #include "platform/system/RecordingSoundPlayer.h"
 #include "platform/system/Screen.h"
 #include "platform/system/ScriptedApplication.h"
 #include "platform/system/SystemSound.h"
+#include "platform/system/WindowScene.h"
 #include "platform/ui/EnvironmentValues.h"
 #include "platform/ui/ViewHost.h"
 
@@ -65,6 +69,24 @@ class ReportingSoundPlayer final : public sys::SystemSoundPlayer {
     EffectLog& effects_;
 };
 
+// The host as the application's one window: a window scene connected to the application, whose
+// window's root view controller stands for the host, so that the kit's ads present over it. The
+// scene goes with the host.
+class ConnectedWindow {
+  public:
+    explicit ConnectedWindow(ui::ViewHost& host) : scene_(std::make_shared<sys::WindowScene>()) {
+        scene_->addWindow(
+            std::make_shared<sys::Window>(std::make_shared<sys::HostingController>(host)));
+        sys::Application::shared()->connect(scene_);
+    }
+    ~ConnectedWindow() { sys::Application::shared()->disconnect(scene_); }
+    ConnectedWindow(const ConnectedWindow&) = delete;
+    ConnectedWindow& operator=(const ConnectedWindow&) = delete;
+
+  private:
+    std::shared_ptr<sys::WindowScene> scene_;
+};
+
 const char* styleName(ui::ViewHost::PresentationStyle style) {
     return style == ui::ViewHost::PresentationStyle::sheet ? "sheet" : "cover";
 }
@@ -90,6 +112,7 @@ class Session {
     int render() {
         setUpPlatform();
         ui::ViewHost host(makeScreen(), configuration(), clock_);
+        const ConnectedWindow window(host);
         watch(host);
         host.update();
         if (line_.scriptPath) {
@@ -113,6 +136,8 @@ class Session {
         sys::SystemSound::install(std::make_shared<ReportingSoundPlayer>(effects_));
         sys::MailComposer::install(std::make_shared<ReportingMailComposer>(effects_));
         sys::Pasteboard::install(std::make_shared<ReportingPasteboard>(effects_));
+        // Ads from the ad service that NUVKIT_AD_ORIGIN names (the sample one, for the demo).
+        sys::AdBackend::install(std::make_shared<sys::DesktopAdBackend>());
         sys::Screen::main().setBounds({line_.size.width, line_.size.height});
         ui::OpenURLAction::setSystemHandler(
             [](const std::string& url) { sys::Application::shared()->open(url, nullptr); });

@@ -8,6 +8,10 @@ const std::vector<GalleryScreen>& galleryScreens() {
     static const std::vector<GalleryScreen> screens{
         {"palette", paletteScreen},
         {"title-bar", titleBarScreen},
+        {"permission-location", permissionLocationScreen},
+        {"permission-local-network", permissionLocalNetworkScreen},
+        {"banner", bannerScreen},
+        {"app-open-ad", appOpenAdScreen},
         {"keypad", keypadScreen},
         {"onboarding", onboardingScreen},
         {"settings", settingsScreen},

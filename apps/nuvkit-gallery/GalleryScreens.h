@@ -31,6 +31,10 @@ std::vector<std::string> galleryScreenNames();
 
 platform::ui::View paletteScreen(GalleryContext& context);
 platform::ui::View titleBarScreen(GalleryContext& context);
+platform::ui::View permissionLocationScreen(GalleryContext& context);
+platform::ui::View permissionLocalNetworkScreen(GalleryContext& context);
+platform::ui::View bannerScreen(GalleryContext& context);
+platform::ui::View appOpenAdScreen(GalleryContext& context);
 platform::ui::View keypadScreen(GalleryContext& context);
 platform::ui::View onboardingScreen(GalleryContext& context);
 platform::ui::View settingsScreen(GalleryContext& context);

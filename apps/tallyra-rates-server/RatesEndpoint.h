@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "apps/sample-service/ServerError.h"
 #include "apps/tallyra-rates-server/MoreAppsEndpoint.h"
-#include "apps/tallyra-rates-server/ServerError.h"
 #include "platform/foundation/Result.h"
 
 namespace tallyra {
+
+using sampleservice::ServerError;
 
 // Answers the rates request from a rates answer held in memory: the exact bytes of the data file,
 // to a POST on the rates path whose form field "apiKey" carries the key. The kit's more-apps

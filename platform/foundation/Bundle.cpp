@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/foundation/ResourcesRoot.h"
+
 namespace platform {
 namespace {
 
@@ -25,7 +27,7 @@ std::filesystem::path resourcesRoot() {
     if (const char* root = std::getenv("TALLYRA_RESOURCES"); root != nullptr && root[0] != '\0') {
         return root;
     }
-    return TALLYRA_DEFAULT_RESOURCES_DIR;
+    return defaultResourcesRoot();
 }
 
 // The user's preference as the environment states it: the first of LANGUAGE, LC_ALL, LC_MESSAGES

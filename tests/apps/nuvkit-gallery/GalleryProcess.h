@@ -2,7 +2,7 @@
 
 // The gallery's executable run as a child process, with what the tests need of its surroundings
 // (the sanitizers' list of leaks that are not ours, any further variables), and what they read of
-// its output: its effect lines and the texts and symbols of its trees.
+// its output: its effect lines and the texts, symbols and images of its trees.
 
 #include <boost/json.hpp>
 #include <filesystem>
@@ -45,7 +45,8 @@ inline std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-// A text or a symbol of a tree the gallery wrote, with the centre of its frame.
+// A text, a symbol or an image (by its name) of a tree the gallery wrote, with the centre of its
+// frame.
 struct DrawnLabel {
     std::string label;
     double x = 0;
@@ -54,7 +55,7 @@ struct DrawnLabel {
 };
 
 inline void collectLabels(const boost::json::object& node, std::vector<DrawnLabel>& found) {
-    for (const char* key : {"text", "symbol"}) {
+    for (const char* key : {"text", "symbol", "image"}) {
         if (node.contains(key)) {
             const auto& frame = node.at("frame").as_array();
             found.push_back({std::string(node.at(key).as_string()),
@@ -72,7 +73,7 @@ inline void collectLabels(const boost::json::object& node, std::vector<DrawnLabe
     }
 }
 
-// Every text and symbol of the tree in `file`, in the order they are drawn.
+// Every text, symbol and image of the tree in `file`, in the order they are drawn.
 inline std::vector<DrawnLabel> drawnLabels(const std::filesystem::path& file) {
     std::vector<DrawnLabel> found;
     collectLabels(boost::json::parse(fileContents(file)).as_object(), found);

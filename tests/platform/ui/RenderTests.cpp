@@ -143,6 +143,33 @@ TEST(Render, textIsDrawnInItsColour) {
     EXPECT_GT(inked, 50);
 }
 
+// A line narrower than the room it was offered is drawn where layout put it, whatever its
+// alignment: the alignment lines up the lines of a text among themselves.
+TEST(Render, aTextIsDrawnInsideItsLaidOutFrameWhateverItsAlignment) {
+    for (const TextAlignment alignment :
+         {TextAlignment::leading, TextAlignment::center, TextAlignment::trailing}) {
+        const View view = vstack(Alignment::leading, 0,
+                                 {text("Hi").font(Font::system(30)).foregroundColor(kBlue),
+                                  color(kRed).frame(300, 2)})
+                              .multilineTextAlignment(alignment);
+        const LaidOutView laidOut = layoutView(view, {300, 60});
+        const Rect frame = laidOut.findText("Hi")->contentFrame;
+        ASSERT_LT(frame.maxX(), 60);
+        const Image image = draw(view, {300, 60});
+        int inkedOutside = 0;
+        int inkedInside = 0;
+        for (int y = 0; y < static_cast<int>(frame.maxY()); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y).blue > 128) {
+                    ++(x <= frame.maxX() + 1 ? inkedInside : inkedOutside);
+                }
+            }
+        }
+        EXPECT_GT(inkedInside, 20) << static_cast<int>(alignment);
+        EXPECT_EQ(inkedOutside, 0) << static_cast<int>(alignment);
+    }
+}
+
 TEST(Render, shadowDarkensPixelsJustOutsideTheShape) {
     const auto drawCard = [](bool withShadow) {
         View card = color(kGreen).frame(40, 40).clipShape(Shape::roundedRectangle(8));

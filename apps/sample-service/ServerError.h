@@ -2,11 +2,11 @@
 
 #include <string>
 
-namespace tallyra {
+namespace sampleservice {
 
 // Why the service cannot start or go on: a sentence for standard error.
 struct ServerError {
     std::string message;
 };
 
-}  // namespace tallyra
+}  // namespace sampleservice

@@ -1,4 +1,4 @@
-#include "apps/tallyra-rates-server/RatesServer.h"
+#include "apps/sample-service/SampleServer.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -16,7 +16,7 @@
 
 #include "apps/devcert/SelfSignedCertificate.h"
 
-namespace tallyra {
+namespace sampleservice {
 
 namespace {
 
@@ -103,17 +103,21 @@ std::filesystem::path absoluteOrAsGiven(const std::filesystem::path& path) {
 
 }  // namespace
 
-RatesServer::RatesServer(Key, RatesEndpoint endpoint, std::function<void()> onUnexpectedEnd)
-    : endpoint_(std::move(endpoint)), onUnexpectedEnd_(std::move(onUnexpectedEnd)) {}
+SampleServer::SampleServer(Key, Identity identity, Handler handler,
+                           std::function<void()> onUnexpectedEnd)
+    : identity_(std::move(identity)),
+      handler_(std::move(handler)),
+      onUnexpectedEnd_(std::move(onUnexpectedEnd)) {}
 
-RatesServer::~RatesServer() {
+SampleServer::~SampleServer() {
     stop();
 }
 
-platform::Result<std::unique_ptr<RatesServer>, ServerError> RatesServer::start(
-    const ServerOptions& options, RatesEndpoint endpoint, std::function<void()> onUnexpectedEnd) {
-    auto server =
-        std::make_unique<RatesServer>(Key(), std::move(endpoint), std::move(onUnexpectedEnd));
+platform::Result<std::unique_ptr<SampleServer>, ServerError> SampleServer::start(
+    const ListenOptions& options, Identity identity, Handler handler,
+    std::function<void()> onUnexpectedEnd) {
+    auto server = std::make_unique<SampleServer>(Key(), std::move(identity), std::move(handler),
+                                                 std::move(onUnexpectedEnd));
     if (auto error = server->prepareCertificate(options)) {
         return std::move(*error);
     }
@@ -123,7 +127,7 @@ platform::Result<std::unique_ptr<RatesServer>, ServerError> RatesServer::start(
     return server;
 }
 
-std::optional<ServerError> RatesServer::prepareCertificate(const ServerOptions& options) {
+std::optional<ServerError> SampleServer::prepareCertificate(const ListenOptions& options) {
     if (options.certificateFile) {
         server_ = std::make_unique<httplib::SSLServer>(options.certificateFile->c_str(),
                                                        options.keyFile->c_str());
@@ -138,7 +142,7 @@ std::optional<ServerError> RatesServer::prepareCertificate(const ServerOptions& 
         return std::nullopt;
     }
 
-    auto generated = devcert::SelfSignedCertificate::generate("Tallyra sample rates service");
+    auto generated = devcert::SelfSignedCertificate::generate(identity_.certificateName);
     if (!generated) {
         return ServerError{"cannot generate a certificate: " + generated.error().message};
     }
@@ -164,7 +168,7 @@ std::optional<ServerError> RatesServer::prepareCertificate(const ServerOptions& 
         if (error) {
             return ServerError{"no temporary folder: " + error.message()};
         }
-        std::string pattern = (temporary / "tallyra-rates-server-XXXXXX").string();
+        std::string pattern = (temporary / (identity_.folderStem + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             return ServerError{"cannot make a folder in " + temporary.string() + ": " +
                                std::strerror(errno)};
@@ -184,10 +188,10 @@ std::optional<ServerError> RatesServer::prepareCertificate(const ServerOptions& 
     return std::nullopt;
 }
 
-std::optional<ServerError> RatesServer::listen(const ServerOptions& options) {
+std::optional<ServerError> SampleServer::listen(const ListenOptions& options) {
     // An idle connection that the client keeps open holds up a stop for at most this long.
     server_->set_keep_alive_timeout(1);
-    // The rates request is a form with one short field.
+    // The sample services take short requests only.
     server_->set_payload_max_length(64 * 1024);
     // Answers go out at once: without this, the headers and the body of an answer wait for the
     // client's delayed acknowledgement, some 40 ms a request on loopback.
@@ -198,7 +202,7 @@ std::optional<ServerError> RatesServer::listen(const ServerOptions& options) {
     });
     server_->set_logger(logRequest);
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        endpoint_.handle(request, response);
+        handler_(request, response);
     };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
@@ -241,7 +245,7 @@ std::optional<ServerError> RatesServer::listen(const ServerOptions& options) {
     return std::nullopt;
 }
 
-void RatesServer::stop() {
+void SampleServer::stop() {
     if (stopping_.exchange(true)) {
         return;
     }
@@ -254,7 +258,7 @@ void RatesServer::stop() {
     removeTemporaryFolder();
 }
 
-void RatesServer::removeTemporaryFolder() {
+void SampleServer::removeTemporaryFolder() {
     if (!temporaryFolder_) {
         return;
     }
@@ -263,4 +267,4 @@ void RatesServer::removeTemporaryFolder() {
     temporaryFolder_.reset();
 }
 
-}  // namespace tallyra
+}  // namespace sampleservice

@@ -1,4 +1,4 @@
-#include "tests/apps/RatesServerProcess.h"
+#include "tests/support/SampleServiceProcess.h"
 
 #include <unistd.h>
 
@@ -18,30 +18,31 @@ std::filesystem::path newReadyFile() {
 
 }  // namespace
 
-std::vector<std::string> RatesServerProcess::launchArguments(
-    const std::vector<std::string>& launcher, const std::filesystem::path& readyFile,
-    std::vector<std::string> arguments) {
+std::vector<std::string> SampleServiceProcess::launchArguments(
+    const std::string& program, const std::vector<std::string>& launcher,
+    const std::filesystem::path& readyFile, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--ready-file", readyFile.string()});
     if (!launcher.empty()) {
-        arguments.insert(arguments.begin(), TALLYRA_RATES_SERVER);
+        arguments.insert(arguments.begin(), program);
         arguments.insert(arguments.begin(), launcher.begin() + 1, launcher.end());
     }
     return arguments;
 }
 
-RatesServerProcess::RatesServerProcess(const std::vector<std::string>& arguments,
-                                       const std::vector<std::string>& environment,
-                                       const std::vector<std::string>& launcher)
+SampleServiceProcess::SampleServiceProcess(const std::string& program,
+                                           const std::vector<std::string>& arguments,
+                                           const std::vector<std::string>& environment,
+                                           const std::vector<std::string>& launcher)
     : readyFile_(newReadyFile()),
-      child_(launcher.empty() ? std::string(TALLYRA_RATES_SERVER) : launcher.front(),
-             launchArguments(launcher, readyFile_, arguments), environment) {}
+      child_(launcher.empty() ? program : launcher.front(),
+             launchArguments(program, launcher, readyFile_, arguments), environment) {}
 
-RatesServerProcess::~RatesServerProcess() {
+SampleServiceProcess::~SampleServiceProcess() {
     std::error_code ignored;
     std::filesystem::remove(readyFile_, ignored);
 }
 
-std::optional<std::string> RatesServerProcess::waitUntilReady() {
+std::optional<std::string> SampleServiceProcess::waitUntilReady() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < deadline) {
         // The service writes the file aside and renames it: once there, it is whole.
@@ -60,7 +61,7 @@ std::optional<std::string> RatesServerProcess::waitUntilReady() {
     return std::nullopt;
 }
 
-std::string RatesServerProcess::caFile() const {
+std::string SampleServiceProcess::caFile() const {
     const std::string out = standardOutput();
     const std::string marker = "CA certificate: ";
     const auto start = out.find(marker);

@@ -23,3 +23,8 @@ if(TALLYRA_BUILD_BENCH)
     pkg_check_modules(SIMDJSON IMPORTED_TARGET simdjson)
 endif()
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+if(TALLYRA_BUILD_TESTS)
+    # The window's tests look at the X server's pixels and click through it.
+    pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET x11 xtst)
+endif()

@@ -5,6 +5,8 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#include <mutex>
+#include <shared_mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -25,6 +27,9 @@ struct State {
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> keepRunning{
         context.get_executor()};
     std::atomic<std::thread::id> mainThread{};
+    // Callers of the wake handler share the lock; replacing it waits until none is calling.
+    std::shared_mutex wakeLock;
+    std::function<void()> wakeHandler;
 };
 
 State& state() {
@@ -64,6 +69,21 @@ void MainQueue::async(std::function<void()> block) {
                           token.end();
                           block();
                       });
+    wake();
+}
+
+void MainQueue::wake() {
+    State& queue = state();
+    std::shared_lock lock(queue.wakeLock);
+    if (queue.wakeHandler) {
+        queue.wakeHandler();
+    }
+}
+
+void MainQueue::setWakeHandler(std::function<void()> handler) {
+    State& queue = state();
+    std::unique_lock lock(queue.wakeLock);
+    queue.wakeHandler = std::move(handler);
 }
 
 bool MainQueue::isMainThread() {
@@ -115,8 +135,17 @@ void MainQueue::run() {
     consumeStop(context);
 }
 
+bool MainQueue::runReady() {
+    enterAsMainThread();
+    auto& context = state().context;
+    context.poll();
+    return !consumeStop(context);
+}
+
 void MainQueue::stop() {
     state().context.stop();
+    // A loop that waits elsewhere must learn of it to end its run.
+    wake();
 }
 
 }  // namespace platform

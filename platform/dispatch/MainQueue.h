@@ -12,10 +12,16 @@ namespace platform {
 // The main thread's run loop. Blocks posted with `async` run one at a time on the main thread, in
 // the order each posting thread posted them.
 //
-// Threads: `async`, `stop` and `isMainThread` are safe on any thread. The main thread is the first
-// that calls `adoptCurrentThread()` (the host and the test main do so at start), or else the first
-// that runs the queue; `run`, `runFor` and `runUntilIdle` may only be called there. The queue lives
-// until the process ends: blocks posted during exit are never run and never destroyed.
+// A loop that waits for something else than the queue (a window waiting for its events) sets a wake
+// handler: it hears of every block queued and every timer scheduled, wakes up and runs what is
+// ready with `runReady`, then waits again until the wake handler or `Timer::nextDue()` calls it
+// back.
+//
+// Threads: `async`, `stop`, `isMainThread` and `setWakeHandler` are safe on any thread. The main
+// thread is the first that calls `adoptCurrentThread()` (the host and the test main do so at
+// start), or else the first that runs the queue; `run`, `runFor`, `runUntilIdle` and `runReady` may
+// only be called there. The queue lives until the process ends: blocks posted during exit are never
+// run and never destroyed.
 class MainQueue {
   public:
     enum class RunOutcome {
@@ -39,14 +45,24 @@ class MainQueue {
     static void runFor(std::chrono::steady_clock::duration duration);
     // Runs the queue until `stop()`.
     static void run();
+    // Runs the blocks and due timers that are ready now, and those they queue in turn, without
+    // waiting for any. False when `stop()` ended it; that stop is then spent, as a run's is.
+    static bool runReady();
     // Ends the run in progress, or the next one when none is in progress. Each run leaves the queue
     // ready to run again.
     static void stop();
+
+    // Called on the calling thread after each block is queued with `async`, after a timer is
+    // scheduled and after `stop()`; none by default. It must be quick, must not post, and may be
+    // called on the main thread too. Once `setWakeHandler` has returned, the handler it replaced is
+    // not running and is never called again.
+    static void setWakeHandler(std::function<void()> handler);
 
   private:
     friend class Timer;
     friend class SignalWatcher;
     static boost::asio::io_context& context();
+    static void wake();
 };
 
 }  // namespace platform

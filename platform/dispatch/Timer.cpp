@@ -1,16 +1,44 @@
 #include "platform/dispatch/Timer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/system_timer.hpp>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <variant>
 
+#include "platform/dispatch/Immortal.h"
 #include "platform/dispatch/MainQueue.h"
 
 namespace platform {
+
+namespace {
+
+using Due =
+    std::variant<std::chrono::steady_clock::time_point, std::chrono::system_clock::time_point>;
+
+// When each scheduled timer is due, for the loops that wait outside the main queue.
+struct Schedule {
+    std::mutex mutex;
+    std::map<const void*, Due> due;
+};
+
+Schedule& schedule() {
+    static Immortal<Schedule> instance;
+    return instance.get();
+}
+
+void forget(const void* timer) {
+    Schedule& all = schedule();
+    std::lock_guard lock(all.mutex);
+    all.due.erase(timer);
+}
+
+}  // namespace
 
 struct Timer::State {
     template <class Clock>
@@ -33,7 +61,17 @@ struct Timer::State {
 void Timer::arm(const std::shared_ptr<State>& state) {
     std::visit(
         [&state](auto& timer) {
+            {
+                Schedule& all = schedule();
+                std::lock_guard lock(all.mutex);
+                // Under the lock, so that a cancel on another thread either comes first and
+                // leaves no entry, or forgets this one after it.
+                if (!state->cancelled.load(std::memory_order_acquire)) {
+                    all.due[state.get()] = Due(timer.expiry());
+                }
+            }
             timer.async_wait([state](const boost::system::error_code& error) {
+                forget(state.get());
                 if (error || state->cancelled.load(std::memory_order_acquire)) {
                     return;
                 }
@@ -59,6 +97,7 @@ void Timer::arm(const std::shared_ptr<State>& state) {
 
 Timer::Timer(std::shared_ptr<State> state) : state_(std::move(state)) {
     arm(state_);
+    MainQueue::wake();
 }
 
 Timer Timer::after(std::chrono::steady_clock::duration delay, Handler handler) {
@@ -98,6 +137,7 @@ void Timer::cancel() {
         return;
     }
     state_->cancelled.store(true, std::memory_order_release);
+    forget(state_.get());
     // The asio timer belongs to the main thread once armed; its pending wait ends there.
     auto stopWaiting = [state = state_] {
         std::visit([](auto& timer) { timer.cancel(); }, state->timer);
@@ -113,6 +153,27 @@ void Timer::cancel() {
 bool Timer::isScheduled() const {
     return state_ && !state_->cancelled.load(std::memory_order_acquire) &&
            !state_->fired.load(std::memory_order_acquire);
+}
+
+std::optional<std::chrono::steady_clock::time_point> Timer::nextDue() {
+    const auto steadyNow = std::chrono::steady_clock::now();
+    const auto wallNow = std::chrono::system_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> earliest;
+    Schedule& all = schedule();
+    std::lock_guard lock(all.mutex);
+    for (const auto& entry : all.due) {
+        auto due = steadyNow;
+        if (const auto* steady =
+                std::get_if<std::chrono::steady_clock::time_point>(&entry.second)) {
+            due = *steady;
+        } else {
+            // A wall-clock date is as far away as the wall clock says now.
+            due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::get<std::chrono::system_clock::time_point>(entry.second) - wallNow);
+        }
+        earliest = earliest ? std::min(*earliest, due) : due;
+    }
+    return earliest;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -12,7 +13,8 @@ namespace platform {
 // Threads: create, cancel and destroy a timer on any thread. Cancelled on the main thread, its
 // handler never runs afterwards; cancelled elsewhere, a handler that the main thread has already
 // started still finishes. A pending timer is not work in flight: `MainQueue::runUntilIdle` runs a
-// timer that is due and does not wait for one that is not.
+// timer that is due and does not wait for one that is not. Scheduling a timer calls the main
+// queue's wake handler, so that a loop that waits elsewhere learns of it and wakes by `nextDue()`.
 class Timer {
   public:
     using Handler = std::function<void()>;
@@ -38,6 +40,10 @@ class Timer {
     void cancel();
     // Not cancelled and not yet fired (a repeating timer stays scheduled until cancelled).
     bool isScheduled() const;
+
+    // When the earliest scheduled timer of the process is due on the steady clock, none when no
+    // timer is scheduled; a wall-clock date counts from the wall clock's time now. Any thread.
+    static std::optional<std::chrono::steady_clock::time_point> nextDue();
 
   private:
     struct State;

@@ -8,15 +8,9 @@
 
 #include <memory>
 
-namespace platform::ui {
+#include "platform/ui/HandleRelease.h"
 
-template <auto release>
-struct HandleRelease {
-    template <class T>
-    void operator()(T* handle) const {
-        release(handle);
-    }
-};
+namespace platform::ui {
 
 using CairoSurface = std::unique_ptr<cairo_surface_t, HandleRelease<&cairo_surface_destroy>>;
 using CairoContext = std::unique_ptr<cairo_t, HandleRelease<&cairo_destroy>>;

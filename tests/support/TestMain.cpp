@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <string>
 
-// Fontconfig leaks a few bytes once while it parses the system's font configuration; nothing of
-// ours is involved. Programs that are not tests read the same list from tests/lsan.supp.
+// Fontconfig leaks a few bytes once while it parses the system's font configuration, and libdbus
+// keeps the global state of SDL's D-Bus connection (in the window's tests); nothing of ours is
+// involved. Programs that are not tests read the same list from tests/lsan.supp.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 
 int main(int argc, char** argv) {

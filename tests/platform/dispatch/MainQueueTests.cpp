@@ -148,5 +148,68 @@ TEST_F(MainQueueTest, runUntilIdleReportsAStop) {
     EXPECT_EQ(MainQueue::runUntilIdle(10s), MainQueue::RunOutcome::stopped);
 }
 
+TEST_F(MainQueueTest, theWakeHandlerHearsOfEachBlockOnThePostingThreadUntilItIsReplaced) {
+    std::atomic<int> wakes{0};
+    std::atomic<bool> wokenOnPoster{true};
+    std::thread::id poster;
+    MainQueue::setWakeHandler([&] {
+        wokenOnPoster = wokenOnPoster && std::this_thread::get_id() == poster;
+        ++wakes;
+    });
+    std::vector<int> ran;
+    std::thread other([&] {
+        poster = std::this_thread::get_id();
+        for (int block = 0; block < 3; ++block) {
+            MainQueue::async([&ran, block] { ran.push_back(block); });
+        }
+    });
+    other.join();
+    // Woken before anything ran.
+    EXPECT_EQ(wakes, 3);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(wokenOnPoster);
+
+    MainQueue::setWakeHandler(nullptr);
+    MainQueue::async([&] { ran.push_back(3); });
+    EXPECT_EQ(wakes, 3);
+    EXPECT_TRUE(MainQueue::runReady());
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(MainQueueTest, aStopFromAnotherThreadWakesTheWaiter) {
+    std::atomic<int> wakes{0};
+    MainQueue::setWakeHandler([&] { ++wakes; });
+    std::thread([] { MainQueue::stop(); }).join();
+    EXPECT_EQ(wakes, 1);
+    MainQueue::setWakeHandler(nullptr);
+    EXPECT_FALSE(MainQueue::runReady());
+}
+
+TEST_F(MainQueueTest, runReadyRunsWhatIsReadyAndWhatThatQueuesWithoutWaitingForWorkInFlight) {
+    auto transfer = WorkInFlight::begin();
+    std::vector<std::string> ran;
+    MainQueue::async([&] {
+        ran.push_back("first");
+        MainQueue::async([&] { ran.push_back("queued by the first"); });
+    });
+
+    // Returns although work is in flight: it would hang here otherwise.
+    EXPECT_TRUE(MainQueue::runReady());
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "queued by the first"}));
+    EXPECT_TRUE(MainQueue::runReady());
+    transfer.end();
+}
+
+TEST_F(MainQueueTest, runReadyReportsAStopAndSpendsIt) {
+    bool ranAfterTheStop = false;
+    MainQueue::async([] { MainQueue::stop(); });
+    MainQueue::async([&] { ranAfterTheStop = true; });
+
+    EXPECT_FALSE(MainQueue::runReady());
+    EXPECT_FALSE(ranAfterTheStop);
+    EXPECT_TRUE(MainQueue::runReady());
+    EXPECT_TRUE(ranAfterTheStop);
+}
+
 }  // namespace
 }  // namespace platform

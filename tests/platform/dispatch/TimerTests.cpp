@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -108,6 +109,53 @@ TEST_F(TimerTest, runUntilIdleRunsADueTimerButDoesNotWaitForALaterOne) {
     EXPECT_TRUE(dueFired);
     EXPECT_FALSE(laterFired);
     EXPECT_TRUE(later.isScheduled());
+}
+
+TEST_F(TimerTest, nextDueIsTheEarliestScheduledTimerAndNoneWithoutOne) {
+    EXPECT_EQ(Timer::nextDue(), std::nullopt);
+    const auto before = std::chrono::steady_clock::now();
+    auto inAnHour = Timer::after(1h, [] {});
+    auto inAMinute = Timer::after(1min, [] {});
+    // A wall-clock date counts as far away as it is from the wall clock now.
+    auto inHalfAMinute = Timer::at(std::chrono::system_clock::now() + 30s, [] {});
+    const auto after = std::chrono::steady_clock::now();
+
+    auto due = Timer::nextDue();
+    ASSERT_TRUE(due.has_value());
+    EXPECT_GE(*due, before + 29s);
+    EXPECT_LE(*due, after + 31s);
+
+    inHalfAMinute.cancel();
+    due = Timer::nextDue();
+    ASSERT_TRUE(due.has_value());
+    EXPECT_GE(*due, before + 1min);
+    EXPECT_LE(*due, after + 1min);
+
+    std::thread([&] { inAMinute.cancel(); }).join();
+    inAnHour = Timer();
+    EXPECT_EQ(Timer::nextDue(), std::nullopt);
+}
+
+TEST_F(TimerTest, aFiredTimerIsNoLongerDueButARepeatingOneIsDueAgain) {
+    int ticks = 0;
+    Timer repeating = Timer::every(1h, [&] { ++ticks; });
+    auto once = Timer::after(0s, [] {});
+    ASSERT_TRUE(Timer::nextDue().has_value());
+    EXPECT_LE(*Timer::nextDue(), std::chrono::steady_clock::now());
+
+    EXPECT_EQ(MainQueue::runUntilIdle(10s), MainQueue::RunOutcome::idle);
+    ASSERT_TRUE(Timer::nextDue().has_value());
+    EXPECT_GT(*Timer::nextDue(), std::chrono::steady_clock::now() + 59min);
+    EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(TimerTest, schedulingATimerWakesTheMainQueuesWaiter) {
+    std::atomic<int> wakes{0};
+    MainQueue::setWakeHandler([&] { ++wakes; });
+    Timer elsewhere;
+    std::thread([&] { elsewhere = Timer::after(1h, [] {}); }).join();
+    EXPECT_EQ(wakes, 1);
+    MainQueue::setWakeHandler(nullptr);
 }
 
 }  // namespace

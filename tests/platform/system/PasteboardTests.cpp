@@ -11,8 +11,9 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/system/DesktopPasteboard.h"
 #include "tests/platform/dispatch/MainQueueFixture.h"
-#include "tests/platform/system/VirtualDisplay.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/XvfbServer.h"
 
 namespace platform::system {
 namespace {
@@ -87,23 +88,23 @@ TEST_F(DesktopPasteboardTest, aMissingHelperIsNamed) {
 }
 
 TEST_F(DesktopPasteboardTest, onAnXServerTheTextCanBePastedByAnotherProgram) {
-    std::string why;
-    const auto display = testsupport::VirtualDisplay::start(why);
-    if (!display) {
-        GTEST_SKIP() << why;
+    const auto server = testsupport::XvfbServer::start(640, 480);
+    if (!server) {
+        GTEST_SKIP() << server.error();
     }
-    const auto xclip = testsupport::programPath("xclip");
+    const std::string display = server.value()->display();
+    const auto xclip = testsupport::findProgram("xclip");
     if (!xclip) {
         GTEST_SKIP() << "xclip is not installed (scripts/setup installs it)";
     }
-    ::setenv("DISPLAY", display->name().c_str(), 1);
+    ::setenv("DISPLAY", display.c_str(), 1);
     const std::string link = "https://apps.tallyra.app/app/6450000001";
     const auto error = copy(link);
     ASSERT_FALSE(error) << error->message;
 
     // Another program on the same display reads it back.
-    testsupport::ChildProcess paste(*xclip, {"-selection", "clipboard", "-out"},
-                                    {"DISPLAY=" + display->name()});
+    testsupport::ChildProcess paste(xclip->string(), {"-selection", "clipboard", "-out"},
+                                    {"DISPLAY=" + display});
     ASSERT_EQ(paste.waitForExit(std::chrono::seconds(30)), 0) << paste.standardError();
     EXPECT_EQ(paste.standardOutput(), link);
 

@@ -12,6 +12,8 @@
 #include "apps/nuvkit-gallery/EffectLog.h"
 #include "apps/nuvkit-gallery/GalleryScreens.h"
 #include "apps/nuvkit-gallery/GalleryScript.h"
+#include "apps/nuvkit-gallery/ReportingMailComposer.h"
+#include "apps/nuvkit-gallery/ReportingPasteboard.h"
 #include "apps/nuvkit-gallery/TreeJson.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Bundle.h"
@@ -20,6 +22,8 @@
 #include "platform/system/CanberraSoundPlayer.h"
 #include "platform/system/DesktopAdBackend.h"
 #include "platform/system/DesktopApplication.h"
+#include "platform/system/DesktopMailComposer.h"
+#include "platform/system/DesktopPasteboard.h"
 #include "platform/system/Device.h"
 #include "platform/system/HostingController.h"
 #include "platform/system/RecordingSoundPlayer.h"
@@ -183,6 +187,10 @@ class Session {
             effects_, desktop ? std::make_shared<sys::DesktopApplication>() : nullptr));
         sys::SystemSound::install(std::make_shared<ReportingSoundPlayer>(
             effects_, desktop ? std::make_shared<sys::CanberraSoundPlayer>() : nullptr));
+        sys::MailComposer::install(std::make_shared<ReportingMailComposer>(
+            effects_, desktop ? std::make_shared<sys::DesktopMailComposer>() : nullptr));
+        sys::Pasteboard::install(std::make_shared<ReportingPasteboard>(
+            effects_, desktop ? std::make_shared<sys::DesktopPasteboard>() : nullptr));
         // Ads from the ad service that NUVKIT_AD_ORIGIN names (the sample one, for the demo).
         sys::AdBackend::install(std::make_shared<sys::DesktopAdBackend>());
         sys::Screen::main().setBounds({line_.size.width, line_.size.height});

@@ -3,6 +3,8 @@
 namespace nuvkit::gallery {
 
 const std::vector<GalleryScreen>& galleryScreens() {
+    // One screen a line, so that a screen added is a line added.
+    // clang-format off
     static const std::vector<GalleryScreen> screens{
         {"palette", paletteScreen},
         {"title-bar", titleBarScreen},
@@ -12,7 +14,9 @@ const std::vector<GalleryScreen>& galleryScreens() {
         {"app-open-ad", appOpenAdScreen},
         {"keypad", keypadScreen},
         {"onboarding", onboardingScreen},
+        {"settings", settingsScreen},
     };
+    // clang-format on
     return screens;
 }
 

@@ -37,5 +37,6 @@ platform::ui::View bannerScreen(GalleryContext& context);
 platform::ui::View appOpenAdScreen(GalleryContext& context);
 platform::ui::View keypadScreen(GalleryContext& context);
 platform::ui::View onboardingScreen(GalleryContext& context);
+platform::ui::View settingsScreen(GalleryContext& context);
 
 }  // namespace nuvkit::gallery

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "apps/sample-service/ServerError.h"
+#include "apps/tallyra-rates-server/MoreAppsEndpoint.h"
 #include "platform/foundation/Result.h"
 
 namespace tallyra {
@@ -15,7 +16,8 @@ namespace tallyra {
 using sampleservice::ServerError;
 
 // Answers the rates request from a rates answer held in memory: the exact bytes of the data file,
-// to a POST on the rates path whose form field "apiKey" carries the key.
+// to a POST on the rates path whose form field "apiKey" carries the key. The kit's more-apps
+// request and the icons it names go to the `MoreAppsEndpoint` it holds, with the same key.
 //
 // Threads: built on one thread; then `handle` may run on many threads at once, for it only reads.
 class RatesEndpoint {
@@ -30,20 +32,18 @@ class RatesEndpoint {
     std::size_t currencyCount() const { return currencyCount_; }
 
     // 200 with the answer; 401 when the key is missing or wrong; 400 when the body is not a
-    // URL-encoded form; 405 for another method on the rates path; 404 for every other path. Every
-    // refusal carries a small JSON body {"error": "..."}.
+    // URL-encoded form; 405 for another method on the rates path; the more-apps paths as
+    // `MoreAppsEndpoint` answers them; 404 for every other path. Every refusal carries a small JSON
+    // body {"error": "..."}.
     void handle(const httplib::Request& request, httplib::Response& response) const;
 
   private:
-    enum class KeyCheck { accepted, missingOrWrong, notAForm };
-
     RatesEndpoint(std::string answer, std::size_t currencyCount, std::string apiKey);
-
-    KeyCheck checkKey(std::string_view body) const;
 
     std::string answer_;
     std::size_t currencyCount_;
     std::string apiKey_;
+    MoreAppsEndpoint moreApps_;
 };
 
 }  // namespace tallyra

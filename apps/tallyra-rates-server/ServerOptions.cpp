@@ -36,7 +36,9 @@ std::string ServerOptions::usage() {
                             [--api-key KEY] [--ready-file FILE]
 
 A local HTTPS service that answers the rates request from a sample data file:
-POST /api/coinapi/v4/index.php/ratesv2 with the form field apiKey.
+POST /api/coinapi/v4/index.php/ratesv2 with the form field apiKey. It also answers the
+kit's more-apps request with a few sample apps (POST /api/v1/more-app.php, same key) and
+serves their icons (GET /icons/ID.png).
 
   --data FILE        rates answer to serve (default: sample-rates.json in $TALLYRA_RESOURCES,
                      or in the build tree's resources)

@@ -33,6 +33,7 @@ using GTextHolder = std::unique_ptr<gchar, GlibRelease<g_free>>;
 using GVariantHolder = std::unique_ptr<GVariant, GlibRelease<g_variant_unref>>;
 using GMainContextHolder = std::unique_ptr<GMainContext, GlibRelease<g_main_context_unref>>;
 using GSourceHolder = std::unique_ptr<GSource, GSourceRelease>;
+using GBytesHolder = std::unique_ptr<GBytes, GlibRelease<g_bytes_unref>>;
 
 // GLib's message of `error`, or `fallback` when there is none.
 inline std::string messageOf(const GErrorHolder& error, const char* fallback = "unknown error") {

@@ -21,6 +21,14 @@ class BitmapImage final : public ImageContent {
     // A PNG file's bytes; an error that says why when they are not one.
     static Result<std::shared_ptr<const BitmapImage>, std::string> fromPng(std::string_view bytes,
                                                                            double scale = 1);
+    // A JPEG file's bytes (grey or colour; CMYK is refused), likewise.
+    static Result<std::shared_ptr<const BitmapImage>, std::string> fromJpeg(std::string_view bytes,
+                                                                            double scale = 1);
+    // A PNG or a JPEG, told apart by their first bytes, not by a file name or a content type.
+    static Result<std::shared_ptr<const BitmapImage>, std::string> decode(std::string_view bytes,
+                                                                          double scale = 1);
+    // Pictures larger than this many pixels are refused rather than decoded.
+    static constexpr long long kMaximumPixels = 64LL * 1024 * 1024;
     // The bundle's image of that name, drawn at three pixels per point; read once and kept. None
     // when the bundle has no such image or it does not decode.
     static std::shared_ptr<const BitmapImage> named(const platform::Bundle& bundle,

@@ -46,6 +46,19 @@ std::optional<GestureTarget::Kind> gestureKind(const Modifier& modifier) {
     }
 }
 
+// A scroll view whose content fits along its axis has nothing to scroll, so its drag and the wheel
+// go to the scroll view around it (a short list inside a long page).
+bool hasRoomToScroll(const LaidOutView& view) {
+    const auto& geometry = view.view.node().scrolling.geometry;
+    if (view.kind != ViewKind::scrollView || !geometry) {
+        return true;
+    }
+    constexpr double kTolerance = 0.5;
+    return view.view.node().scrolling.axis == ViewNode::Scrolling::Axis::vertical
+               ? geometry->content.height > geometry->viewport.height + kTolerance
+               : geometry->content.width > geometry->viewport.width + kTolerance;
+}
+
 // The path of gestures to the front-most view with one at `point`; false when there is none.
 bool collect(const LaidOutView& view, Point canvasPoint, Inherited inherited,
              std::vector<GestureTarget>& path) {
@@ -74,7 +87,11 @@ bool collect(const LaidOutView& view, Point canvasPoint, Inherited inherited,
             inherited.toLocal =
                 PointTransform::undoingRotation(rotation->degrees, anchor).after(inherited.toLocal);
         }
-        if (const auto kind = gestureKind(modifier); kind && !inherited.disabled) {
+        const auto kind = gestureKind(modifier);
+        if (kind == GestureTarget::Kind::drag && !hasRoomToScroll(view)) {
+            continue;
+        }
+        if (kind && !inherited.disabled) {
             const Point local = inherited.toLocal.apply(canvasPoint);
             const bool clippedAway = inherited.clip && !inside(*inherited.clip, local);
             if (inside(layer.inner, local) && !clippedAway) {
@@ -197,7 +214,7 @@ std::function<void(double dx, double dy)> wheelTargetAt(const LaidOutView& root,
             return;
         }
         const auto& scrolling = view.view.node().scrolling;
-        if (view.kind == ViewKind::scrollView && scrolling.onWheel) {
+        if (view.kind == ViewKind::scrollView && scrolling.onWheel && hasRoomToScroll(view)) {
             found = scrolling.onWheel;
         }
         for (const LaidOutView& child : view.children) {

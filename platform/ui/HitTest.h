@@ -52,11 +52,12 @@ struct GestureTarget {
 };
 
 // The gestures under `point`: those of the front-most view that has one there and those of every
-// view around it, the outermost first.
+// view around it, the outermost first. A scroll view whose content fits along its axis offers no
+// drag.
 std::vector<GestureTarget> gesturesAt(const LaidOutView& root, Point point);
 
-// What a wheel turned at `point` scrolls: the innermost scroll view under it (none when there is
-// none).
+// What a wheel turned at `point` scrolls: the innermost scroll view under it whose content does not
+// fit along its axis (none when there is none).
 std::function<void(double dx, double dy)> wheelTargetAt(const LaidOutView& root, Point point);
 
 // The centre of the first text drawn (front to back order does not matter: paint order) that reads

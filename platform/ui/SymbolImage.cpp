@@ -18,8 +18,9 @@ namespace platform::ui {
 namespace {
 
 // Symbol names that the kit draws, and the symbolic icon of the desktop theme standing for each.
-// The arithmetic signs have no icon in the theme; they are drawn.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 23> kIcons{{
+// The arithmetic signs have no icon in the theme, and its outlined star is drawn faded (a star not
+// chosen); they are drawn.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kIcons{{
     {"xmark", "window-close"},
     {"chevron.right", "go-next"},
     {"chevron.left", "go-previous"},
@@ -32,7 +33,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 23> kIcons{{
     {"location.fill", "location-services-active"},
     {"network", "network-workgroup"},
     {"wifi", "network-wireless"},
-    {"star", "non-starred"},
     {"star.fill", "starred"},
     {"square.and.arrow.up", "send-to"},
     {"square.grid.2x2", "view-app-grid"},
@@ -45,7 +45,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 23> kIcons{{
     {"globe", "web-browser"},
 }};
 
-enum class Glyph { none, equal, divide, multiply, chart, missing };
+enum class Glyph { none, equal, divide, multiply, chart, star, missing };
 
 Glyph glyphFor(std::string_view name) {
     if (name == "equal") {
@@ -56,6 +56,9 @@ Glyph glyphFor(std::string_view name) {
     }
     if (name == "multiply") {
         return Glyph::multiply;
+    }
+    if (name == "star") {
+        return Glyph::star;
     }
     if (name == "chart.line.uptrend.xyaxis") {
         return Glyph::chart;
@@ -238,6 +241,23 @@ void SymbolImage::draw(cairo_t* context, const Rect& frame, const ColorValue& ti
             cairo_line_to(context, x + side * 0.86, y + side * 0.26);
             cairo_stroke(context);
             break;
+        case Glyph::star: {
+            // Five points, an outline of rounded joins.
+            cairo_set_line_join(context, CAIRO_LINE_JOIN_ROUND);
+            cairo_set_line_width(context, std::max(side * 0.08, 0.5));
+            const double outer = side * 0.46;
+            const double inner = outer * 0.45;
+            for (int i = 0; i < 10; ++i) {
+                const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+                const double radius = i % 2 == 0 ? outer : inner;
+                const double px = x + side / 2 + radius * std::cos(angle);
+                const double py = y + side * 0.53 + radius * std::sin(angle);
+                i == 0 ? cairo_move_to(context, px, py) : cairo_line_to(context, px, py);
+            }
+            cairo_close_path(context);
+            cairo_stroke(context);
+            break;
+        }
         case Glyph::missing:
         case Glyph::none: {
             const double dash = side * 0.12;

@@ -20,6 +20,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/http/FormEncoding.h"
 #include "platform/http/HttpClient.h"
+#include "platform/ui/BitmapImage.h"
 #include "tests/apps/RatesServerProcess.h"
 #include "tests/support/CaseName.h"
 #include "widget/rates/APIClient.h"
@@ -232,6 +233,52 @@ TEST_F(RatesServerTest, theKeyFieldIsDecodedAsAForm) {
         const auto answered = exchange(request("POST", ratesPath, body));
         ASSERT_TRUE(answered) << answered.error().description();
         EXPECT_EQ(answered.value().status, status);
+    }
+}
+
+TEST_F(RatesServerTest, theKitsMoreAppsRequestGetsSampleAppsWhoseIconsItServes) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto answered =
+        exchange(request("POST", "/api/v1/more-app.php", "apiKey=" + encodedKey()));
+    ASSERT_TRUE(answered) << answered.error().description();
+    EXPECT_EQ(answered.value().status, 200);
+    EXPECT_EQ(answered.value().header("Content-Type"), "application/json; charset=utf-8");
+    const auto answer = boost::json::parse(answered.value().body).as_object();
+    EXPECT_EQ(answer.at("status"), "success");
+    EXPECT_EQ(answer.at("imgBase").as_string(), origin + "/icons/");
+    std::vector<std::string> apps;
+    for (const auto& app : answer.at("apps").as_array()) {
+        apps.push_back(std::string(app.at("id").as_string()) + " " +
+                       std::string(app.at("name").as_string()));
+    }
+    EXPECT_EQ(apps, (std::vector<std::string>{"6450000001 Tallyra", "6450000002 Nuv Notes",
+                                              "6450000003 Nuv Timer", "6450000004 Nuv Scanner",
+                                              "6450000005 Nuv Weather"}));
+
+    // Every app's icon, where the answer says it is.
+    for (const auto& app : answer.at("apps").as_array()) {
+        const std::string path = "/icons/" + std::string(app.at("id").as_string()) + ".png";
+        const auto icon = exchange(request("GET", path));
+        ASSERT_TRUE(icon) << icon.error().description();
+        EXPECT_EQ(icon.value().status, 200) << path;
+        EXPECT_EQ(icon.value().header("Content-Type"), "image/png") << path;
+        const auto picture = platform::ui::BitmapImage::fromPng(icon.value().body);
+        ASSERT_TRUE(picture) << path << ": " << picture.error();
+        EXPECT_EQ(picture.value()->pixelWidth(), 120) << path;
+    }
+
+    const std::vector<Exchange> refused{
+        {"POST", "/api/v1/more-app.php", "apiKey=wrong", 401},
+        {"POST", "/api/v1/more-app.php", "apiKey=%ZZ", 400},
+        {"GET", "/api/v1/more-app.php", "", 405},
+        {"GET", "/icons/6450000099.png", "", 404},
+        {"GET", "/icons/", "", 404},
+        {"POST", "/icons/6450000002.png", "apiKey=" + encodedKey(), 405},
+    };
+    for (const auto& [method, path, body, status] : refused) {
+        const auto answer = exchange(request(method, path, body));
+        ASSERT_TRUE(answer) << answer.error().description();
+        EXPECT_EQ(answer.value().status, status) << method << " " << path << " " << body;
     }
 }
 

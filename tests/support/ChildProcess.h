@@ -48,6 +48,9 @@ class ChildProcess {
     std::optional<int> status_;
 };
 
+// Where PATH finds an executable program of that name; none when it is not there.
+std::optional<std::filesystem::path> findProgram(const std::string& name);
+
 // The whole contents of a file, or the empty text.
 std::string fileContents(const std::filesystem::path& file);
 

@@ -10,13 +10,13 @@
 
 #include "tests/apps/nuvkit-gallery/GalleryProcess.h"
 #include "tests/platform/window/XScreen.h"
-#include "tests/platform/window/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using platform::ui::XScreen;
-using platform::ui::XvfbServer;
+using testsupport::XvfbServer;
 
 // Waits until `done` holds; false when it did not within a deadline that is only a safety net.
 bool eventually(const std::function<bool()>& done) {

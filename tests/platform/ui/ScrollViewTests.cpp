@@ -81,6 +81,25 @@ TEST_F(ScrollViewTest, aWheelScrollsTheViewUnderItAndStopsAtTheEnds) {
     EXPECT_DOUBLE_EQ(rowY(host, 0), 0);
 }
 
+TEST_F(ScrollViewTest, aScrollViewWhoseContentFitsLeavesDragsAndWheelsToTheOneAroundIt) {
+    // A page: a short list in a scroll view of its own (two rows, all shown), then twenty rows.
+    const View shortList =
+        ScrollView(vstack(Alignment::center, 0,
+                          {color(Color::white()).frame(std::nullopt, 50).testIdentifier("short 0"),
+                           color(Color::white()).frame(std::nullopt, 50)}));
+    ViewHost host(ScrollView(vstack(Alignment::center, 0, {shortList, rows()})), configuration,
+                  clock);
+    const auto shortY = [&host] { return host.presentedTree().findIdentifier("short 0")->frame.y; };
+    EXPECT_DOUBLE_EQ(shortY(), 0);
+    host.scroll({100, 25}, 0, 40);
+    host.update();
+    EXPECT_DOUBLE_EQ(shortY(), -40);
+    // The short list is still under the finger: the page moves with it.
+    drag(host, {100, 90}, {100, 30});
+    EXPECT_DOUBLE_EQ(shortY(), -100);
+    EXPECT_DOUBLE_EQ(rowY(host, 0), 0);
+}
+
 TEST_F(ScrollViewTest, aTapReachesTheRowDrawnThereAndNothingScrolledOutOfView) {
     // A 200-point scroll view with a button below it.
     ViewHost host(vstack(Alignment::center, 0,

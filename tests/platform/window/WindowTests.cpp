@@ -20,9 +20,11 @@
 #include "platform/ui/Views.h"
 #include "tests/platform/dispatch/MainQueueFixture.h"
 #include "tests/platform/window/XScreen.h"
-#include "tests/platform/window/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 namespace platform::ui {
+
+using testsupport::XvfbServer;
 namespace {
 
 using namespace std::chrono_literals;

@@ -15,13 +15,13 @@
 #include "platform/foundation/Result.h"
 #include "tests/support/ChildProcess.h"
 
-namespace platform::ui {
+namespace testsupport {
 
 class XvfbServer {
   public:
     // A server with one screen of `width` x `height` pixels at 24 bits, ready for clients, or why
     // there is none.
-    static Result<std::unique_ptr<XvfbServer>, std::string> start(int width, int height);
+    static platform::Result<std::unique_ptr<XvfbServer>, std::string> start(int width, int height);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -30,10 +30,10 @@ class XvfbServer {
     const std::string& display() const { return display_; }
 
   private:
-    XvfbServer(std::unique_ptr<testsupport::ChildProcess> process, std::string display);
+    XvfbServer(std::unique_ptr<ChildProcess> process, std::string display);
 
-    std::unique_ptr<testsupport::ChildProcess> process_;
+    std::unique_ptr<ChildProcess> process_;
     std::string display_;
 };
 
-}  // namespace platform::ui
+}  // namespace testsupport

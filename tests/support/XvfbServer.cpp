@@ -1,48 +1,26 @@
-#include "tests/platform/window/XvfbServer.h"
-
-#include <unistd.h>
+#include "tests/support/XvfbServer.h"
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
-namespace platform::ui {
+namespace testsupport {
 
-namespace {
-
-// The program on PATH, or none.
-std::optional<std::filesystem::path> findProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-Result<std::unique_ptr<XvfbServer>, std::string> XvfbServer::start(int width, int height) {
+platform::Result<std::unique_ptr<XvfbServer>, std::string> XvfbServer::start(int width,
+                                                                             int height) {
     const auto program = findProgram("Xvfb");
     if (!program) {
         return std::string(
-            "Xvfb is not installed: the window's tests need it (Debian package xvfb, which "
-            "scripts/setup installs)");
+            "Xvfb is not installed: tests that need a display server need it (Debian package "
+            "xvfb, which scripts/setup installs)");
     }
     // Xvfb chooses a free display number and writes it to its standard output, which goes to a
     // file, once it takes clients. It ends when its last client leaves, so that a test killed
     // before it could end the server leaves none behind.
-    std::unique_ptr<testsupport::ChildProcess> process;
+    std::unique_ptr<ChildProcess> process;
     try {
-        process = std::make_unique<testsupport::ChildProcess>(
+        process = std::make_unique<ChildProcess>(
             program->string(),
             std::vector<std::string>{"-displayfd", "1", "-screen", "0",
                                      std::to_string(width) + "x" + std::to_string(height) + "x24",
@@ -68,7 +46,7 @@ Result<std::unique_ptr<XvfbServer>, std::string> XvfbServer::start(int width, in
     }
 }
 
-XvfbServer::XvfbServer(std::unique_ptr<testsupport::ChildProcess> process, std::string display)
+XvfbServer::XvfbServer(std::unique_ptr<ChildProcess> process, std::string display)
     : process_(std::move(process)), display_(std::move(display)) {}
 
 XvfbServer::~XvfbServer() {
@@ -77,4 +55,4 @@ XvfbServer::~XvfbServer() {
     process_->waitForExit(std::chrono::seconds(10));
 }
 
-}  // namespace platform::ui
+}  // namespace testsupport

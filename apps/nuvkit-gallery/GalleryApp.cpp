@@ -1,12 +1,14 @@
 #include "apps/nuvkit-gallery/GalleryApp.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <variant>
 
 #include "apps/nuvkit-gallery/EffectLog.h"
@@ -44,6 +46,8 @@ namespace sys = platform::system;
 
 // How long a `wait` lets the main queue run at most to settle: longer than any transfer's time-out.
 constexpr auto kSettleLimit = std::chrono::seconds(70);
+// How long a closed window's screen may take to come to rest before it is written.
+constexpr auto kSettleAfterClose = std::chrono::seconds(2);
 // The rate at which a scripted drag moves the finger.
 constexpr double kDragStepsPerSecond = 60;
 
@@ -170,6 +174,15 @@ class Session {
             }
         }
         opened.value()->run();
+        // What was moving when the window closed comes to rest before it is written, but for
+        // what moves for ever (a rocking icon).
+        const auto until = std::chrono::steady_clock::now() + kSettleAfterClose;
+        platform::MainQueue::runReady();
+        host.update();
+        while (host.isAnimating() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            platform::MainQueue::runReady();
+        }
         if (line_.pngPath && !writePng(host, *line_.pngPath)) {
             return 1;
         }

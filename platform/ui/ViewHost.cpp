@@ -325,20 +325,23 @@ void ViewHost::layOut() {
         const Animation passage = Animation::easeInOut(kPresentationSeconds);
         if (style == PresentationStyle::sheet) {
             const View dim = color(Color(ColorValue{0, 0, 0, 0.25}))
+                                 .ignoresSafeArea()
                                  .transition(Transition::opacity().animation(passage));
             composed.children.push_back(
                 layoutView(identified(dim, "dim:" + key), size, environment));
         }
         Environment inside = environment;
         inside.safeAreaInsets = presentationInsets(style);
-        // The system's background under the content, with a sheet's rounded corners; it comes up
-        // from the bottom and goes back down.
-        View card = zstack({color(Color::white()).ignoresSafeArea(), trees_[i + 1]});
-        if (style == PresentationStyle::sheet) {
-            card = card.clipShape(
-                Shape::roundedRectangle(kSheetCornerRadius, Shape::CornerStyle::continuous));
-        }
-        card = card.transition(Transition::move(Edge::bottom).animation(passage));
+        // The system's background under the content, to the screen's bottom edge, with a sheet's
+        // rounded corners; it comes up from the bottom and goes back down.
+        const View backdrop =
+            style == PresentationStyle::sheet
+                ? roundedRectangle(kSheetCornerRadius, Shape::CornerStyle::continuous)
+                      .fill(Color::white())
+                      .ignoresSafeArea()
+                : color(Color::white()).ignoresSafeArea();
+        const View card = zstack({backdrop, trees_[i + 1]})
+                              .transition(Transition::move(Edge::bottom).animation(passage));
         LaidOutView laid = layoutView(identified(card, "card:" + key), frame.size(), inside);
         laid.offsetBy(frame.x, frame.y);
         composed.children.push_back(std::move(laid));

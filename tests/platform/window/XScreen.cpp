@@ -105,6 +105,18 @@ void XScreen::click(int x, int y) {
     XSync(display, False);
 }
 
+void XScreen::drag(int x1, int y1, int x2, int y2, int steps) {
+    Display* display = connection_->display;
+    XTestFakeMotionEvent(display, DefaultScreen(display), x1, y1, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    for (int step = 1; step <= steps; ++step) {
+        XTestFakeMotionEvent(display, DefaultScreen(display), x1 + (x2 - x1) * step / steps,
+                             y1 + (y2 - y1) * step / steps, CurrentTime);
+    }
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
 void XScreen::wheelDown(int x, int y, int notches) {
     Display* display = connection_->display;
     XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);

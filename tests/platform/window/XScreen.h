@@ -51,6 +51,9 @@ class XScreen {
     Shot shoot(const Place& place);
     // Moves the pointer to (x, y) of the screen, then presses and releases the first button.
     void click(int x, int y);
+    // Presses the first button at (x1, y1), moves the pointer to (x2, y2) in `steps` even steps
+    // while holding it, and lets go there.
+    void drag(int x1, int y1, int x2, int y2, int steps);
     // Moves the pointer to (x, y) and turns the wheel down (towards the user) by `notches`.
     void wheelDown(int x, int y, int notches);
     // Moves the pointer to (x, y) (a window there gets the keys) and types Escape.

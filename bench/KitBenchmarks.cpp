@@ -51,6 +51,14 @@ struct Calculator : ui::Component {
     }
 };
 
+// The calculator screen in a host, drawn once.
+struct Shown {
+    Shown() { benchmark::DoNotOptimize(host.drawFrame()); }
+    ui::ManualFrameClock clock;
+    Calculator calculator;
+    ui::ViewHost host{calculator, {}, clock};
+};
+
 struct Setup {
     Setup() {
         platform::Bundle::setMainName("NuvKitGallery");
@@ -111,10 +119,8 @@ BENCHMARK(keypadSlide)->Unit(benchmark::kMillisecond)->Iterations(10);
 // out and draws it.
 void keypadPressFrame(benchmark::State& state) {
     static Setup setup;
-    ui::ManualFrameClock clock;
-    Calculator calculator;
-    ui::ViewHost host(calculator, {}, clock);
-    benchmark::DoNotOptimize(host.render());
+    Shown shown;
+    ui::ViewHost& host = shown.host;
     const auto five = ui::centreOfText(host.presentedTree(), "5", {0, 0, 390, 844});
     for (auto _ : state) {
         host.press(*five);
@@ -129,32 +135,22 @@ void keypadPressFrame(benchmark::State& state) {
 }
 BENCHMARK(keypadPressFrame)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-namespace {
-
 void keypadLayoutOnly(benchmark::State& state) {
     static Setup setup;
-    ui::ManualFrameClock clock;
-    Calculator calculator;
-    ui::ViewHost host(calculator, {}, clock);
-    benchmark::DoNotOptimize(host.drawFrame());
+    Shown shown;
     for (auto _ : state) {
-        host.setRoot(calculator);
-        clock.advance(0.001);
-        benchmark::DoNotOptimize(host.presentedTree());
+        shown.host.setRoot(shown.calculator);
+        shown.clock.advance(0.001);
+        benchmark::DoNotOptimize(shown.host.presentedTree());
     }
 }
 BENCHMARK(keypadLayoutOnly)->Unit(benchmark::kMillisecond);
 
 void keypadDrawOnly(benchmark::State& state) {
     static Setup setup;
-    ui::ManualFrameClock clock;
-    Calculator calculator;
-    ui::ViewHost host(calculator, {}, clock);
-    benchmark::DoNotOptimize(host.drawFrame());
+    Shown shown;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(host.drawFrame());
+        benchmark::DoNotOptimize(shown.host.drawFrame());
     }
     state.counters["budget_ms"] = kFrameBudgetMs;
 }

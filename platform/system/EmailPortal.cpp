@@ -5,15 +5,16 @@
 #include <atomic>
 #include <optional>
 
+#include "platform/system/DesktopPortal.h"
 #include "platform/system/GlibHandles.h"
 
 namespace platform::system {
 namespace {
 
-constexpr const char* portalName = "org.freedesktop.portal.Desktop";
-constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* portalName = desktopPortal::busName;
+constexpr const char* portalPath = desktopPortal::objectPath;
 constexpr const char* emailInterface = "org.freedesktop.portal.Email";
-constexpr const char* requestInterface = "org.freedesktop.portal.Request";
+constexpr const char* requestInterface = desktopPortal::requestInterface;
 
 using Answer = EmailPortal::Answer;
 

@@ -8,13 +8,14 @@
 
 #include "platform/dispatch/WorkInFlight.h"
 #include "platform/system/BusConnection.h"
+#include "platform/system/DesktopPortal.h"
 
 namespace platform::system {
 
 namespace {
 
-constexpr const char* portalName = "org.freedesktop.portal.Desktop";
-constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* portalName = desktopPortal::busName;
+constexpr const char* portalPath = desktopPortal::objectPath;
 constexpr const char* locationInterface = "org.freedesktop.portal.Location";
 constexpr const char* storeName = "org.freedesktop.impl.portal.PermissionStore";
 constexpr const char* storePath = "/org/freedesktop/impl/portal/PermissionStore";
@@ -259,7 +260,7 @@ std::optional<AuthorizationStatus> PortalLocationBackend::askPortal(BusConnectio
     // Listen before asking, so that no answer can come first.
     GDBusConnection* connection = bus.get();
     const guint responses = g_dbus_connection_signal_subscribe(
-        connection, portalName, "org.freedesktop.portal.Request", "Response", nullptr, nullptr,
+        connection, portalName, desktopPortal::requestInterface, "Response", nullptr, nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE, onResponse, &waiting, nullptr);
     const guint owners = g_dbus_connection_signal_subscribe(
         connection, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",

@@ -1,5 +1,7 @@
 #include "tests/platform/system/FakeEmailPortal.h"
 
+#include "platform/system/DesktopPortal.h"
+
 #include <gio/gio.h>
 
 #include <algorithm>
@@ -92,8 +94,8 @@ struct FakeEmailPortal::Service {
         GVariantBuilder results;
         g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
         g_dbus_connection_emit_signal(
-            connection, sender, handle.c_str(), "org.freedesktop.portal.Request", "Response",
-            g_variant_new("(ua{sv})", *service.response, &results), nullptr);
+            connection, sender, handle.c_str(), platform::system::desktopPortal::requestInterface,
+            "Response", g_variant_new("(ua{sv})", *service.response, &results), nullptr);
     }
 
     // Runs on the portal's thread until the loop is told to quit.
@@ -110,15 +112,15 @@ struct FakeEmailPortal::Service {
         if (connection) {
             static const GDBusInterfaceVTable vtable = {onMethodCall, nullptr, nullptr, {}};
             registration = g_dbus_connection_register_object(
-                connection, "/org/freedesktop/portal/desktop", node->interfaces[0], &vtable, this,
-                nullptr, &error);
+                connection, platform::system::desktopPortal::objectPath, node->interfaces[0],
+                &vtable, this, nullptr, &error);
         }
         GVariant* owned = nullptr;
         if (registration != 0) {
             // 4: fail rather than queue behind another owner.
             owned = g_dbus_connection_call_sync(
                 connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                "RequestName", g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u),
+                "RequestName", g_variant_new("(su)", platform::system::desktopPortal::busName, 4u),
                 G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
         }
         if (owned == nullptr) {

@@ -1,5 +1,7 @@
 #include "tests/platform/system/FakeLocationPortal.h"
 
+#include "platform/system/DesktopPortal.h"
+
 #include <chrono>
 #include <stdexcept>
 
@@ -83,7 +85,8 @@ GVariant* permissionsOf(const std::map<std::string, std::vector<std::string>>& e
 void emitResponse(GDBusConnection* connection, const std::string& sender, const std::string& path,
                   guint32 code) {
     g_dbus_connection_emit_signal(
-        connection, sender.c_str(), path.c_str(), "org.freedesktop.portal.Request", "Response",
+        connection, sender.c_str(), path.c_str(), platform::system::desktopPortal::requestInterface,
+        "Response",
         g_variant_new("(u@a{sv})", code, g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
         nullptr);
 }
@@ -163,10 +166,10 @@ void FakeLocationPortal::serve() {
         script = script_;
     }
     if (script.portal == Portal::withLocation) {
-        publish("/org/freedesktop/portal/desktop", "org.freedesktop.portal.Location");
+        publish(platform::system::desktopPortal::objectPath, "org.freedesktop.portal.Location");
     }
     if (script.portal != Portal::absent) {
-        own("org.freedesktop.portal.Desktop");
+        own(platform::system::desktopPortal::busName);
     }
     if (script.runsStore) {
         publish("/org/freedesktop/impl/portal/PermissionStore",

@@ -15,8 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "NuvKit/NuvKeyboard.h"
 #include "platform/dispatch/MainQueue.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Published.h"
+#include "platform/system/RecordingSoundPlayer.h"
+#include "platform/system/SystemSound.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/Views.h"
@@ -202,5 +206,80 @@ void WindowIdleTenSeconds(benchmark::State& state) {
     }
 }
 BENCHMARK(WindowIdleTenSeconds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A calculator screen whose keypad its host brings in: the keypad's flag is the screen's own.
+struct KeypadScreen : platform::ui::Component {
+    explicit KeypadScreen(platform::Published<bool>& shown) : shown(&shown) {}
+    platform::Published<bool>* shown;
+
+    View body(BodyContext& context) const override {
+        using Key = NuvKit::NuvKeyboardModel;
+        context.observe(*shown);
+        platform::Published<bool>* flag = shown;
+        return vstack(
+            {text("1 234.56").font(Font::largeTitle()).frame(Frame{.maxHeight = infinity}),
+             View(NuvKit::NuvKeyboard(
+                      Binding<bool>([flag] { return flag->get(); },
+                                    [flag](bool v) { flag->set(v); }),
+                      true, true, 4,
+                      {{Key::keyAc(), Key::keySat(), Key::keyDelete(), Key::opDivision()},
+                       {Key::num7(), Key::num8(), Key::num9(), Key::opMultiplication()},
+                       {Key::num4(), Key::num5(), Key::num6(), Key::opSubtraction()},
+                       {Key::num1(), Key::num2(), Key::num3(), Key::opAddition()},
+                       {Key::num000(), Key::num0(), Key::numDot(), Key::opEquals()}},
+                      [](const std::string&) {}))
+                 .frame(std::nullopt, 420)});
+    }
+};
+
+// The keypad slides in (its flag set from another thread, as a host's change would come), then the
+// open window waits for ten seconds once the slide has ended: the processor time of the whole
+// process, and the window's wakes and frames in those ten seconds; also the frames of the slide.
+void KeypadWindowIdleAfterSlide(benchmark::State& state) {
+    platform::MainQueue::adoptCurrentThread();
+    platform::Bundle::setMainName("NuvKitGallery");
+    platform::system::SystemSound::install(
+        std::make_shared<platform::system::RecordingSoundPlayer>());
+    platform::Published<bool> shown{false};
+    SteadyFrameClock clock;
+    ViewHost host{
+        KeypadScreen(shown), {{390, 844}, {47, 0, 34, 0}, 3, UserInterfaceIdiom::phone}, clock};
+    auto window = openWindow(host, state);
+    if (!window) {
+        return;
+    }
+    for (auto _ : state) {
+        double usedMs = 0;
+        std::uint64_t wakes = 0;
+        std::uint64_t frames = 0;
+        std::uint64_t slideFrames = 0;
+        std::thread watcher([&] {
+            while (window->frames() == 0) {
+                std::this_thread::sleep_for(10ms);
+            }
+            std::this_thread::sleep_for(500ms);
+            const std::uint64_t beforeSlide = window->frames();
+            platform::MainQueue::async([&shown] { shown.set(true); });
+            // The slide takes 0.4 s; a second is well past its end.
+            std::this_thread::sleep_for(1s);
+            slideFrames = window->frames() - beforeSlide;
+            const double before = processorMs();
+            const std::uint64_t wakesBefore = window->wakes();
+            const std::uint64_t framesBefore = window->frames();
+            std::this_thread::sleep_for(10s);
+            usedMs = processorMs() - before;
+            wakes = window->wakes() - wakesBefore;
+            frames = window->frames() - framesBefore;
+            platform::MainQueue::stop();
+        });
+        window->run();
+        watcher.join();
+        state.counters["slide frames"] = static_cast<double>(slideFrames);
+        state.counters["cpu ms"] = usedMs;
+        state.counters["wakes"] = static_cast<double>(wakes);
+        state.counters["frames"] = static_cast<double>(frames);
+    }
+}
+BENCHMARK(KeypadWindowIdleAfterSlide)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -185,6 +185,50 @@ TEST_F(NuvKeyboardTest, aPressClicksOnceAndReportsTheKeyWhereverItEnds) {
               (std::vector<platform::system::SystemSoundID>{1123, 1123, 1123, 1123, 1155}));
 }
 
+TEST_F(NuvKeyboardTest, everyKeyDrawsItsSymbolElseItsName) {
+    struct Face {
+        NuvKeyboardModel (*key)();
+        const char* symbol;
+        const char* name;
+    };
+    const Face faces[] = {
+        {&Key::numDot, nullptr, "\xC2\xB7"},
+        {&Key::num000, nullptr, "000"},
+        {&Key::num0, nullptr, "0"},
+        {&Key::num1, nullptr, "1"},
+        {&Key::num9, nullptr, "9"},
+        {&Key::keySat, nullptr, "Sat"},
+        {&Key::keyAc, nullptr, "AC"},
+        {&Key::keyDelete, "delete.left", nullptr},
+        {&Key::keyDown, "keyboard.chevron.compact.down", nullptr},
+        {&Key::opEquals, "equal", nullptr},
+        {&Key::opDivision, "divide", nullptr},
+        {&Key::opMultiplication, "multiply", nullptr},
+        {&Key::opSubtraction, "minus", nullptr},
+        {&Key::opAddition, "plus", nullptr},
+    };
+    for (const Face& face : faces) {
+        KeypadHost keypad;
+        keypad.layout = {{face.key()}};
+        ui::ViewHost host(keypad, screen(), clock);
+        std::vector<std::string> symbols;
+        std::vector<std::string> texts;
+        host.presentedTree().walk([&](const ui::LaidOutView& view) {
+            if (view.kind == ui::ViewKind::image) {
+                symbols.push_back(view.view.node().imageName);
+            } else if (view.text) {
+                texts.push_back(view.text->string);
+            }
+        });
+        EXPECT_EQ(symbols,
+                  face.symbol ? std::vector<std::string>{face.symbol} : std::vector<std::string>{})
+            << face.key().name();
+        EXPECT_EQ(texts,
+                  face.name ? std::vector<std::string>{face.name} : std::vector<std::string>{})
+            << face.key().name();
+    }
+}
+
 TEST_F(NuvKeyboardTest, theHideKeyTakesThePlaceOfTheFirstKeyOnlyInTheKeypadsCopy) {
     struct Case {
         const char* name;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/ui/ViewNode.h"
@@ -147,7 +148,7 @@ void eachChild(View& view, const std::string& identity, Visit&& visit) {
 }
 
 void indexTree(const LaidOutView& view, const std::string& identity,
-               std::map<std::string, const LaidOutView*>& index) {
+               std::unordered_map<std::string, const LaidOutView*>& index) {
     index.emplace(identity, &view);
     eachChild(view, identity,
               [&index](const LaidOutView& child, const std::string& id, std::size_t) {
@@ -158,8 +159,8 @@ void indexTree(const LaidOutView& view, const std::string& identity,
 }  // namespace
 
 struct Animator::Walk {
-    std::map<std::string, const LaidOutView*> before;
-    std::set<std::string> seen;
+    std::unordered_map<std::string, const LaidOutView*> before;
+    std::unordered_set<std::string> seen;
     double now = 0;
     bool initial = false;
 };
@@ -221,7 +222,17 @@ void Animator::commit(const LaidOutView& model, std::optional<Animation> animati
                 entering_.erase(identity);
                 const Values before = valuesOf(*old);
                 const Values after = valuesOf(view);
-                NodeTracks& tracks = tracks_[identity];
+                const auto found = tracks_.find(identity);
+                // Most views do not move from one tree to the next: they need no tracks.
+                if (found == tracks_.end() && before.shape == after.shape &&
+                    before.values == after.values) {
+                    eachChild(view, identity,
+                              [&](const LaidOutView& child, const std::string& id, std::size_t) {
+                                  visit(child, id, effective, entering || parentEntering);
+                              });
+                    return;
+                }
+                NodeTracks& tracks = found != tracks_.end() ? found->second : tracks_[identity];
                 if (before.shape != after.shape || tracks.shape != after.shape) {
                     tracks.elements.assign(after.values.size(), std::nullopt);
                     tracks.shape = after.shape;

@@ -11,9 +11,9 @@
 // transition has moved it out. Sampling only interpolates: no body runs and nothing is laid out.
 // Main thread.
 
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Animation.h"
@@ -65,8 +65,8 @@ class Animator {
     LaidOutView model_;
     bool hasModel_ = false;
     Rect canvas_;
-    std::map<std::string, NodeTracks> tracks_;
-    std::map<std::string, Passage> entering_;
+    std::unordered_map<std::string, NodeTracks> tracks_;
+    std::unordered_map<std::string, Passage> entering_;
     std::vector<Ghost> ghosts_;
 };
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "NuvKit/NuvKeyboard.h"
+#include "bench/CalculatorScreen.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/system/RecordingSoundPlayer.h"
 #include "platform/system/SystemSound.h"
@@ -23,31 +23,17 @@
 namespace {
 
 namespace ui = platform::ui;
-using Key = NuvKit::NuvKeyboardModel;
 
 constexpr double kFrameBudgetMs = 8.3;
 constexpr double kDisplayRate = 120;
 
-// A calculator screen: a display and the keypad in the lower half, its flag the screen's own.
+// The calculator screen, its keypad's flag the screen's own.
 struct Calculator : ui::Component {
     std::shared_ptr<bool> isShow = std::make_shared<bool>(true);
     ui::View body(ui::BodyContext&) const override {
         auto flag = isShow;
-        return ui::vstack(
-            {ui::text("1 234.56")
-                 .font(ui::Font::largeTitle())
-                 .frame(ui::Frame{.maxHeight = ui::infinity}),
-             ui::View(
-                 NuvKit::NuvKeyboard(
-                     ui::Binding<bool>([flag] { return *flag; }, [flag](bool v) { *flag = v; }),
-                     true, true, 4,
-                     {{Key::keyAc(), Key::keySat(), Key::keyDelete(), Key::opDivision()},
-                      {Key::num7(), Key::num8(), Key::num9(), Key::opMultiplication()},
-                      {Key::num4(), Key::num5(), Key::num6(), Key::opSubtraction()},
-                      {Key::num1(), Key::num2(), Key::num3(), Key::opAddition()},
-                      {Key::num000(), Key::num0(), Key::numDot(), Key::opEquals()}},
-                     [](const std::string&) {}))
-                 .frame(std::nullopt, 420)});
+        return bench::calculatorScreen(
+            ui::Binding<bool>([flag] { return *flag; }, [flag](bool v) { *flag = v; }));
     }
 };
 

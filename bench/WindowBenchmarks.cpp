@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "NuvKit/NuvKeyboard.h"
+#include "bench/CalculatorScreen.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Published.h"
@@ -171,9 +171,30 @@ void HostFrameAfterStateChange(benchmark::State& state) {
 }
 BENCHMARK(HostFrameAfterStateChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What an open window costs over ten seconds in which nothing changes: the processor time of the
+// whole process, and how often the window woke and drew. Runs beside the window's loop.
+struct Idle {
+    double usedMs = 0;
+    std::uint64_t wakes = 0;
+    std::uint64_t frames = 0;
+
+    static Idle tenSeconds(const Window& window) {
+        const double before = processorMs();
+        const std::uint64_t wakesBefore = window.wakes();
+        const std::uint64_t framesBefore = window.frames();
+        std::this_thread::sleep_for(10s);
+        return {processorMs() - before, window.wakes() - wakesBefore,
+                window.frames() - framesBefore};
+    }
+    void report(benchmark::State& state) const {
+        state.counters["cpu ms"] = usedMs;
+        state.counters["wakes"] = static_cast<double>(wakes);
+        state.counters["frames"] = static_cast<double>(frames);
+    }
+};
+
 // An open window that waits while nothing changes, for ten seconds after its first frame and a
-// second for its start to settle: the processor time of the whole process, and how often the
-// window woke and drew meanwhile.
+// second for its start to settle.
 void WindowIdleTenSeconds(benchmark::State& state) {
     Phone phone;
     auto window = openWindow(phone.host, state);
@@ -181,54 +202,32 @@ void WindowIdleTenSeconds(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        double usedMs = 0;
-        std::uint64_t wakes = 0;
-        std::uint64_t frames = 0;
+        Idle idle;
         std::thread watcher([&] {
             while (window->frames() == 0) {
                 std::this_thread::sleep_for(10ms);
             }
             std::this_thread::sleep_for(1s);
-            const double before = processorMs();
-            const std::uint64_t wakesBefore = window->wakes();
-            const std::uint64_t framesBefore = window->frames();
-            std::this_thread::sleep_for(10s);
-            usedMs = processorMs() - before;
-            wakes = window->wakes() - wakesBefore;
-            frames = window->frames() - framesBefore;
+            idle = Idle::tenSeconds(*window);
             platform::MainQueue::stop();
         });
         window->run();
         watcher.join();
-        state.counters["cpu ms"] = usedMs;
-        state.counters["wakes"] = static_cast<double>(wakes);
-        state.counters["frames"] = static_cast<double>(frames);
+        idle.report(state);
     }
 }
 BENCHMARK(WindowIdleTenSeconds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// A calculator screen whose keypad its host brings in: the keypad's flag is the screen's own.
+// The calculator screen whose keypad its host brings in: the keypad's flag is the screen's own.
 struct KeypadScreen : platform::ui::Component {
     explicit KeypadScreen(platform::Published<bool>& shown) : shown(&shown) {}
     platform::Published<bool>* shown;
 
     View body(BodyContext& context) const override {
-        using Key = NuvKit::NuvKeyboardModel;
         context.observe(*shown);
         platform::Published<bool>* flag = shown;
-        return vstack(
-            {text("1 234.56").font(Font::largeTitle()).frame(Frame{.maxHeight = infinity}),
-             View(NuvKit::NuvKeyboard(
-                      Binding<bool>([flag] { return flag->get(); },
-                                    [flag](bool v) { flag->set(v); }),
-                      true, true, 4,
-                      {{Key::keyAc(), Key::keySat(), Key::keyDelete(), Key::opDivision()},
-                       {Key::num7(), Key::num8(), Key::num9(), Key::opMultiplication()},
-                       {Key::num4(), Key::num5(), Key::num6(), Key::opSubtraction()},
-                       {Key::num1(), Key::num2(), Key::num3(), Key::opAddition()},
-                       {Key::num000(), Key::num0(), Key::numDot(), Key::opEquals()}},
-                      [](const std::string&) {}))
-                 .frame(std::nullopt, 420)});
+        return bench::calculatorScreen(
+            Binding<bool>([flag] { return flag->get(); }, [flag](bool v) { flag->set(v); }));
     }
 };
 
@@ -249,9 +248,7 @@ void KeypadWindowIdleAfterSlide(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        double usedMs = 0;
-        std::uint64_t wakes = 0;
-        std::uint64_t frames = 0;
+        Idle idle;
         std::uint64_t slideFrames = 0;
         std::thread watcher([&] {
             while (window->frames() == 0) {
@@ -263,21 +260,13 @@ void KeypadWindowIdleAfterSlide(benchmark::State& state) {
             // The slide takes 0.4 s; a second is well past its end.
             std::this_thread::sleep_for(1s);
             slideFrames = window->frames() - beforeSlide;
-            const double before = processorMs();
-            const std::uint64_t wakesBefore = window->wakes();
-            const std::uint64_t framesBefore = window->frames();
-            std::this_thread::sleep_for(10s);
-            usedMs = processorMs() - before;
-            wakes = window->wakes() - wakesBefore;
-            frames = window->frames() - framesBefore;
+            idle = Idle::tenSeconds(*window);
             platform::MainQueue::stop();
         });
         window->run();
         watcher.join();
         state.counters["slide frames"] = static_cast<double>(slideFrames);
-        state.counters["cpu ms"] = usedMs;
-        state.counters["wakes"] = static_cast<double>(wakes);
-        state.counters["frames"] = static_cast<double>(frames);
+        idle.report(state);
     }
 }
 BENCHMARK(KeypadWindowIdleAfterSlide)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

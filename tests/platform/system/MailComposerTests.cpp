@@ -14,8 +14,8 @@
 #include "platform/system/ScriptedApplication.h"
 #include "platform/system/ScriptedMailComposer.h"
 #include "tests/platform/dispatch/MainQueueFixture.h"
-#include "tests/platform/system/FakeEmailPortal.h"
-#include "tests/platform/system/PrivateSessionBus.h"
+#include "tests/platform/system/FakeDesktopPortal.h"
+#include "tests/platform/system/PrivateBus.h"
 
 namespace platform::system {
 namespace {
@@ -25,6 +25,13 @@ using Call = ScriptedApplication::Call;
 
 const MailDraft feedback{{"support@example.com"}, "App Feedback Tallyra", ""};
 const std::string feedbackMailto = "mailto:support@example.com?subject=App%20Feedback%20Tallyra";
+
+// A desktop portal that answers every draft with `response`, or never.
+FakeDesktopPortal::Script answeringDrafts(std::optional<guint32> response) {
+    FakeDesktopPortal::Script script;
+    script.emailResponse = response;
+    return script;
+}
 
 class MailComposerTest : public MainQueueFixture {
   protected:
@@ -131,7 +138,7 @@ TEST_F(MailComposerTest, aMailtoHandlerThatDoesNotStartIsAnError) {
 }
 
 TEST_F(MailComposerTest, aBusWithoutAPortalFallsBackToTheMailtoHandler) {
-    testsupport::PrivateSessionBus bus;
+    PrivateBus bus(PrivateBus::Kind::session);
     const auto application = mailtoHandler();
     DesktopMailComposer composer;
     const auto outcome = composeAndWait(composer, feedback);
@@ -158,11 +165,11 @@ TEST_F(MailComposerTest, thePortalsAnswerBecomesWhatWasSeen) {
         {2, std::nullopt, "the mail client did not take the draft (portal response 2)"},
         {7, std::nullopt, "the mail client did not take the draft (portal response 7)"},
     };
-    testsupport::PrivateSessionBus bus;
+    PrivateBus bus(PrivateBus::Kind::session);
     const auto application = std::make_shared<ScriptedApplication>();
     Application::install(application);
     for (const auto& c : cases) {
-        testsupport::FakeEmailPortal portal(bus.address(), c.response);
+        FakeDesktopPortal portal(bus.address(), answeringDrafts(c.response));
         DesktopMailComposer composer;
         const MailDraft draft{{"support@example.com", "", "second@example.com"},
                               "App Feedback Tallyra",
@@ -176,7 +183,7 @@ TEST_F(MailComposerTest, thePortalsAnswerBecomesWhatWasSeen) {
             EXPECT_EQ(outcome.error().message, c.error);
         }
 
-        const auto calls = portal.calls();
+        const auto calls = portal.seen().emails;
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].parentWindow, "");
         EXPECT_EQ(calls[0].addresses,
@@ -190,12 +197,12 @@ TEST_F(MailComposerTest, thePortalsAnswerBecomesWhatWasSeen) {
 }
 
 TEST_F(MailComposerTest, aPortalThatGoesAwayBeforeItAnswersIsAnError) {
-    auto bus = std::make_unique<testsupport::PrivateSessionBus>();
-    testsupport::FakeEmailPortal portal(bus->address(), std::nullopt);
+    auto bus = std::make_unique<PrivateBus>(PrivateBus::Kind::session);
+    FakeDesktopPortal portal(bus->address(), answeringDrafts(std::nullopt));
     DesktopMailComposer composer;
     std::optional<MailComposer::Outcome> outcome;
     composer.compose(feedback, [&](MailComposer::Outcome finished) { outcome = finished; });
-    portal.waitForCalls(1);
+    ASSERT_TRUE(portal.waitForEmails(1));
     bus.reset();
     EXPECT_EQ(MainQueue::runUntilIdle(60s), MainQueue::RunOutcome::idle);
     ASSERT_TRUE(outcome);
@@ -204,11 +211,11 @@ TEST_F(MailComposerTest, aPortalThatGoesAwayBeforeItAnswersIsAnError) {
 }
 
 TEST_F(MailComposerTest, thePortalIsNotToldOfEmptyFields) {
-    testsupport::PrivateSessionBus bus;
-    testsupport::FakeEmailPortal portal(bus.address(), 0);
+    PrivateBus bus(PrivateBus::Kind::session);
+    FakeDesktopPortal portal(bus.address(), answeringDrafts(0));
     DesktopMailComposer composer;
     ASSERT_TRUE(composeAndWait(composer, MailDraft{{"a@example.com"}, "", ""}).ok());
-    const auto calls = portal.calls();
+    const auto calls = portal.seen().emails;
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_FALSE(calls[0].hasSubject);
     EXPECT_FALSE(calls[0].hasBody);

@@ -9,7 +9,7 @@
 
 #include "platform/system/LocationManager.h"
 #include "tests/platform/dispatch/MainQueueFixture.h"
-#include "tests/platform/system/FakeLocationPortal.h"
+#include "tests/platform/system/FakeDesktopPortal.h"
 #include "tests/platform/system/PrivateBus.h"
 #include "tests/platform/system/RecordingDelegate.h"
 
@@ -17,7 +17,7 @@ namespace platform::system {
 namespace {
 
 using Status = AuthorizationStatus;
-using Portal = FakeLocationPortal::Portal;
+using Portal = FakeDesktopPortal::Portal;
 using namespace std::chrono_literals;
 
 constexpr const char* appId = "com.tallyra.Gallery";
@@ -73,7 +73,7 @@ TEST_F(PortalLocationTest, aBusWithoutThePortalIsRestricted) {
 // What the fake portal does, and the status that follows.
 struct PortalCase {
     std::string name;
-    FakeLocationPortal::Script script;
+    FakeDesktopPortal::Script script;
     Status status;
 };
 
@@ -90,7 +90,7 @@ class PortalStatusTest : public PortalLocationTest,
 
 TEST_P(PortalStatusTest, statusFollowsThePortalAndItsStoredPermission) {
     PrivateBus bus(PrivateBus::Kind::session);
-    FakeLocationPortal portal(bus.address(), GetParam().script);
+    FakeDesktopPortal portal(bus.address(), GetParam().script);
     makeManager(bus.address());
     EXPECT_EQ(manager->authorizationStatus(), GetParam().status);
 }
@@ -99,29 +99,29 @@ using Stored = std::map<std::string, std::vector<std::string>>;
 
 // Scripts of the fake portal: each changes one thing of the default (a portal with location, a
 // store with no entry, requests that wait).
-FakeLocationPortal::Script withoutLocation() {
-    FakeLocationPortal::Script script;
+FakeDesktopPortal::Script withoutLocation() {
+    FakeDesktopPortal::Script script;
     script.portal = Portal::withoutLocation;
     return script;
 }
-FakeLocationPortal::Script withoutStore() {
-    FakeLocationPortal::Script script;
+FakeDesktopPortal::Script withoutStore() {
+    FakeDesktopPortal::Script script;
     script.runsStore = false;
     return script;
 }
-FakeLocationPortal::Script storing(Stored stored) {
-    FakeLocationPortal::Script script;
+FakeDesktopPortal::Script storing(Stored stored) {
+    FakeDesktopPortal::Script script;
     script.stored = std::move(stored);
     return script;
 }
-FakeLocationPortal::Script answering(guint32 response, Stored storedOnStart = {}) {
-    FakeLocationPortal::Script script;
+FakeDesktopPortal::Script answering(guint32 response, Stored storedOnStart = {}) {
+    FakeDesktopPortal::Script script;
     script.response = response;
     script.storedOnStart = std::move(storedOnStart);
     return script;
 }
-FakeLocationPortal::Script refusingToStart() {
-    FakeLocationPortal::Script script;
+FakeDesktopPortal::Script refusingToStart() {
+    FakeDesktopPortal::Script script;
     script.refuseStart = true;
     return script;
 }
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PortalLocationTest, aDecidedStatusIsAnsweredWithoutAskingThePortal) {
     PrivateBus bus(PrivateBus::Kind::session);
-    FakeLocationPortal portal(bus.address(), storing({{appId, {"NONE", "0"}}}));
+    FakeDesktopPortal portal(bus.address(), storing({{appId, {"NONE", "0"}}}));
     makeManager(bus.address());
 
     manager->requestWhenInUseAuthorization();
@@ -157,7 +157,7 @@ class PortalAnswerTest : public PortalLocationTest,
 
 TEST_P(PortalAnswerTest, aRequestStartsASessionAndAnnouncesThePortalsAnswerOnce) {
     PrivateBus bus(PrivateBus::Kind::session);
-    FakeLocationPortal portal(bus.address(), GetParam().script);
+    FakeDesktopPortal portal(bus.address(), GetParam().script);
     makeManager(bus.address(), Waiting::untilOneRound);
     ASSERT_EQ(manager->authorizationStatus(), Status::notDetermined);
 
@@ -166,7 +166,7 @@ TEST_P(PortalAnswerTest, aRequestStartsASessionAndAnnouncesThePortalsAnswerOnce)
 
     EXPECT_EQ(delegate->heard, round(GetParam().status));
     EXPECT_TRUE(delegate->allOnMainThread);
-    const FakeLocationPortal::Seen seen = portal.seen();
+    const FakeDesktopPortal::Seen seen = portal.seen();
     ASSERT_EQ(seen.sessionTokens.size(), 1u);
     ASSERT_EQ(seen.handleTokens.size(), 1u);
     EXPECT_FALSE(seen.sessionTokens[0].empty());
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PortalLocationTest, aRequestWaitsForTheUserAndALaterOneJoinsIt) {
     PrivateBus bus(PrivateBus::Kind::session);
-    FakeLocationPortal portal(bus.address(), {});
+    FakeDesktopPortal portal(bus.address(), {});
     makeManager(bus.address(), Waiting::untilOneRound);
 
     manager->requestWhenInUseAuthorization();
@@ -210,7 +210,7 @@ TEST_F(PortalLocationTest, aRequestWaitsForTheUserAndALaterOneJoinsIt) {
 
 TEST_F(PortalLocationTest, aPortalThatLeavesWhileTheUserIsAskedCountsAsRestricted) {
     PrivateBus bus(PrivateBus::Kind::session);
-    FakeLocationPortal portal(bus.address(), {});
+    FakeDesktopPortal portal(bus.address(), {});
     makeManager(bus.address(), Waiting::untilOneRound);
 
     manager->requestWhenInUseAuthorization();
@@ -223,7 +223,7 @@ TEST_F(PortalLocationTest, aPortalThatLeavesWhileTheUserIsAskedCountsAsRestricte
 
 TEST_F(PortalLocationTest, droppingTheBackEndEndsAWaitingRequestWithoutAnAnswer) {
     PrivateBus bus(PrivateBus::Kind::session);
-    FakeLocationPortal portal(bus.address(), {});
+    FakeDesktopPortal portal(bus.address(), {});
     makeManager(bus.address());
 
     manager->requestWhenInUseAuthorization();

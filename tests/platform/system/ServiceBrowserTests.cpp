@@ -303,15 +303,15 @@ class PrivateNetwork {
             return "a network namespace needs root (unshare --net), and this test runs as uid " +
                    std::to_string(::geteuid());
         }
-        for (const char* program : {"unshare", "nsenter", "mount", "ip", "sleep", "avahi-daemon"}) {
-            if (findProgram(program).empty()) {
-                return std::string("no ") + program + " on this machine";
+        for (const char* name : {"unshare", "nsenter", "mount", "ip", "sleep", "avahi-daemon"}) {
+            if (!testsupport::findProgram(name)) {
+                return std::string("no ") + name + " on this machine";
             }
         }
         holder_ = std::make_unique<testsupport::ChildProcess>(
-            findProgram("unshare").string(),
+            program("unshare"),
             std::vector<std::string>{"--net", "--mount", "--propagation", "private", "--",
-                                     findProgram("sleep").string(), "infinity"});
+                                     program("sleep"), "infinity"});
         const std::string ownNetwork = link("/proc/self/ns/net");
         const std::string proc = "/proc/" + std::to_string(holder_->pid());
         const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -323,9 +323,8 @@ class PrivateNetwork {
             std::this_thread::sleep_for(10ms);
         }
         for (const std::vector<std::string>& command :
-             {std::vector<std::string>{findProgram("mount").string(), "-t", "tmpfs", "tmpfs",
-                                       "/run"},
-              std::vector<std::string>{findProgram("ip").string(), "link", "set", "lo", "up"}}) {
+             {std::vector<std::string>{program("mount"), "-t", "tmpfs", "tmpfs", "/run"},
+              std::vector<std::string>{program("ip"), "link", "set", "lo", "up"}}) {
             std::unique_ptr<testsupport::ChildProcess> step = enter(command, {});
             if (step->waitForExit(60s) != 0) {
                 return "in the namespace, " + command[0] + " failed: " + step->standardError();
@@ -340,8 +339,13 @@ class PrivateNetwork {
         std::vector<std::string> arguments{"--target", std::to_string(holder_->pid()), "--net",
                                            "--mount", "--"};
         arguments.insert(arguments.end(), command.begin(), command.end());
-        return std::make_unique<testsupport::ChildProcess>(findProgram("nsenter").string(),
-                                                           arguments, environment);
+        return std::make_unique<testsupport::ChildProcess>(program("nsenter"), arguments,
+                                                           environment);
+    }
+
+    // Where PATH finds `name`, which `make` made sure of.
+    static std::string program(const std::string& name) {
+        return testsupport::findProgram(name).value().string();
     }
 
   private:
@@ -365,7 +369,7 @@ TEST_F(AvahiBrowserTest, aDaemonInANetworkNamespaceOfItsOwnMakesTheBrowseReady) 
                              "[wide-area]\nenable-wide-area=no\n"
                              "[publish]\npublish-hinfo=no\npublish-workstation=no\n";
     auto startDaemon = [&] {
-        return network.enter({findProgram("avahi-daemon").string(), "-f", config.string(),
+        return network.enter({PrivateNetwork::program("avahi-daemon"), "-f", config.string(),
                               "--no-drop-root", "--no-chroot", "--no-rlimits"},
                              {"DBUS_SYSTEM_BUS_ADDRESS=" + bus.address()});
     };

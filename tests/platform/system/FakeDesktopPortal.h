@@ -1,8 +1,9 @@
 #pragma once
 
-// A stand-in for the desktop portal's location interface and its permission store on a private
-// bus, scripted by the test: whether the portal and the store run, what the store holds, and how
-// the portal answers a request (at once, refused, or when the test says). It serves on a thread of
+// A stand-in for the desktop portal (org.freedesktop.portal.Desktop) on a private bus, with its
+// location and e-mail interfaces and the permission store, scripted by the test: whether the
+// portal and the store run, what the store holds, how the portal answers a location request (at
+// once, refused, or when the test says) and a draft (at once, or never). It serves on a thread of
 // its own and records what it was asked.
 
 #include <gio/gio.h>
@@ -19,8 +20,9 @@ namespace platform::system {
 
 class BusConnection;
 
-class FakeLocationPortal {
+class FakeDesktopPortal {
   public:
+    // No portal on the bus; a portal with the e-mail interface alone; one with e-mail and location.
     enum class Portal { absent, withoutLocation, withLocation };
 
     struct Script {
@@ -34,25 +36,42 @@ class FakeLocationPortal {
         std::optional<guint32> response;
         // A request fails as when the administrator has disabled location.
         bool refuseStart = false;
+        // The answer to every draft (0 the mail client took it, 1 cancelled, 2 other); none: the
+        // portal never answers, as while its dialogue stays open.
+        std::optional<guint32> emailResponse;
+    };
+
+    // One ComposeEmail call.
+    struct Email {
+        std::string parentWindow;
+        std::vector<std::string> addresses;
+        std::string subject;  // empty when not given
+        std::string body;     // empty when not given
+        bool hasSubject = false;
+        bool hasBody = false;
+        std::string handleToken;
     };
 
     struct Seen {
         std::vector<std::string> sessionTokens;  // session_handle_token of each CreateSession
         std::vector<std::string> handleTokens;   // handle_token of each Start
         int closedSessions = 0;
+        std::vector<Email> emails;
     };
 
     // Serves on `busAddress` once the constructor has returned. Throws std::runtime_error when it
     // cannot.
-    FakeLocationPortal(std::string busAddress, Script script);
-    ~FakeLocationPortal();
-    FakeLocationPortal(const FakeLocationPortal&) = delete;
-    FakeLocationPortal& operator=(const FakeLocationPortal&) = delete;
+    FakeDesktopPortal(std::string busAddress, Script script);
+    ~FakeDesktopPortal();
+    FakeDesktopPortal(const FakeDesktopPortal&) = delete;
+    FakeDesktopPortal& operator=(const FakeDesktopPortal&) = delete;
 
     // Answers the request that waits.
     void respond(guint32 code);
     // Waits until a request has started; false when none did (a generous safety net).
     bool waitForStart();
+    // Waits until `count` drafts have come; false when they did not (the same safety net).
+    bool waitForEmails(std::size_t count);
     // Leaves the bus, as a portal that quits.
     void stop();
 

@@ -1,4 +1,4 @@
-#include "tests/platform/system/FakeLocationPortal.h"
+#include "tests/platform/system/FakeDesktopPortal.h"
 
 #include "platform/system/DesktopPortal.h"
 
@@ -25,6 +25,13 @@ constexpr const char* introspection = R"(
       <arg type="o" name="handle" direction="out"/>
     </method>
     <property name="version" type="u" access="read"/>
+  </interface>
+  <interface name="org.freedesktop.portal.Email">
+    <method name="ComposeEmail">
+      <arg type="s" name="parent_window" direction="in"/>
+      <arg type="a{sv}" name="options" direction="in"/>
+      <arg type="o" name="handle" direction="out"/>
+    </method>
   </interface>
   <interface name="org.freedesktop.portal.Session">
     <method name="Close"/>
@@ -61,6 +68,34 @@ std::string option(GVariant* parameters, gsize index, const char* key) {
     return found;
 }
 
+// What a ComposeEmail call asked for.
+FakeDesktopPortal::Email emailOf(GVariant* parameters) {
+    const gchar* parent = nullptr;
+    GVariant* options = nullptr;
+    g_variant_get(parameters, "(&s@a{sv})", &parent, &options);
+    FakeDesktopPortal::Email email;
+    email.parentWindow = parent;
+    const gchar* text = nullptr;
+    if ((email.hasSubject = g_variant_lookup(options, "subject", "&s", &text))) {
+        email.subject = text;
+    }
+    if ((email.hasBody = g_variant_lookup(options, "body", "&s", &text))) {
+        email.body = text;
+    }
+    if (g_variant_lookup(options, "handle_token", "&s", &text)) {
+        email.handleToken = text;
+    }
+    if (GVariant* addresses = g_variant_lookup_value(options, "addresses", G_VARIANT_TYPE("as"))) {
+        gsize count = 0;
+        const gchar** texts = g_variant_get_strv(addresses, &count);
+        email.addresses.assign(texts, texts + count);
+        g_free(static_cast<gpointer>(texts));
+        g_variant_unref(addresses);
+    }
+    g_variant_unref(options);
+    return email;
+}
+
 // Where the portal puts the object of one call:
 // "/org/freedesktop/portal/desktop/KIND/SENDER/TOKEN".
 std::string objectPath(const char* kind, const std::string& sender, const std::string& token) {
@@ -93,7 +128,7 @@ void emitResponse(GDBusConnection* connection, const std::string& sender, const 
 
 }  // namespace
 
-FakeLocationPortal::FakeLocationPortal(std::string busAddress, Script script)
+FakeDesktopPortal::FakeDesktopPortal(std::string busAddress, Script script)
     : busAddress_(std::move(busAddress)), script_(std::move(script)) {
     thread_ = std::thread([this] { serve(); });
     std::unique_lock lock(mutex_);
@@ -102,16 +137,16 @@ FakeLocationPortal::FakeLocationPortal(std::string busAddress, Script script)
         failed_) {
         lock.unlock();
         thread_.join();
-        throw std::runtime_error("fake location portal: cannot serve on " + busAddress_);
+        throw std::runtime_error("fake desktop portal: cannot serve on " + busAddress_);
     }
 }
 
-FakeLocationPortal::~FakeLocationPortal() {
+FakeDesktopPortal::~FakeDesktopPortal() {
     stop();
     thread_.join();
 }
 
-void FakeLocationPortal::respond(guint32 code) {
+void FakeDesktopPortal::respond(guint32 code) {
     std::lock_guard lock(mutex_);
     responses_.push_back(code);
     if (serving_) {
@@ -119,13 +154,19 @@ void FakeLocationPortal::respond(guint32 code) {
     }
 }
 
-bool FakeLocationPortal::waitForStart() {
+bool FakeDesktopPortal::waitForStart() {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::seconds(60),
                              [this] { return !seen_.handleTokens.empty(); });
 }
 
-void FakeLocationPortal::stop() {
+bool FakeDesktopPortal::waitForEmails(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(60),
+                             [this, count] { return seen_.emails.size() >= count; });
+}
+
+void FakeDesktopPortal::stop() {
     std::lock_guard lock(mutex_);
     stopRequested_ = true;
     if (serving_) {
@@ -133,12 +174,12 @@ void FakeLocationPortal::stop() {
     }
 }
 
-FakeLocationPortal::Seen FakeLocationPortal::seen() const {
+FakeDesktopPortal::Seen FakeDesktopPortal::seen() const {
     std::lock_guard lock(mutex_);
     return seen_;
 }
 
-void FakeLocationPortal::serve() {
+void FakeDesktopPortal::serve() {
     auto connected = BusConnection::connect(busAddress_, nullptr);
     if (!connected) {
         std::lock_guard lock(mutex_);
@@ -154,11 +195,17 @@ void FakeLocationPortal::serve() {
             bus.get(), path, g_dbus_node_info_lookup_interface(node_, interface), &handlers(), this,
             nullptr, nullptr));
     };
+    bool owned = true;
     auto own = [&](const char* name) {
-        // 4: do not queue; the name is free on a private bus.
-        static_cast<void>(bus.call(
-            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-            g_variant_new("(su)", name, 4u), G_VARIANT_TYPE("(u)"), nullptr));
+        // 4: do not queue; the name is free on a private bus (1: it is ours).
+        auto reply = bus.call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "RequestName",
+                              g_variant_new("(su)", name, 4u), G_VARIANT_TYPE("(u)"), nullptr);
+        guint32 result = 0;
+        if (reply) {
+            g_variant_get(reply.value().get(), "(u)", &result);
+        }
+        owned = owned && result == 1;
     };
     Script script;
     {
@@ -169,6 +216,7 @@ void FakeLocationPortal::serve() {
         publish(platform::system::desktopPortal::objectPath, "org.freedesktop.portal.Location");
     }
     if (script.portal != Portal::absent) {
+        publish(platform::system::desktopPortal::objectPath, "org.freedesktop.portal.Email");
         own(platform::system::desktopPortal::busName);
     }
     if (script.runsStore) {
@@ -179,10 +227,11 @@ void FakeLocationPortal::serve() {
     {
         std::lock_guard lock(mutex_);
         context_ = bus.context();
-        serving_ = true;
+        serving_ = owned;
+        failed_ = !owned;
         changed_.notify_all();
     }
-    while (true) {
+    while (owned) {
         {
             std::lock_guard lock(mutex_);
             if (stopRequested_) {
@@ -206,9 +255,9 @@ void FakeLocationPortal::serve() {
     // Leaving here closes the connection, and the bus drops the names.
 }
 
-void FakeLocationPortal::handle(GDBusConnection* connection, const gchar* sender,
-                                const gchar* interface, const gchar* method, GVariant* parameters,
-                                GDBusMethodInvocation* invocation) {
+void FakeDesktopPortal::handle(GDBusConnection* connection, const gchar* sender,
+                               const gchar* interface, const gchar* method, GVariant* parameters,
+                               GDBusMethodInvocation* invocation) {
     const std::string name(method);
     std::lock_guard lock(mutex_);
     if (g_strcmp0(interface, "org.freedesktop.impl.portal.PermissionStore") == 0) {
@@ -264,11 +313,25 @@ void FakeLocationPortal::handle(GDBusConnection* connection, const gchar* sender
         }
         return;
     }
+    if (name == "ComposeEmail") {
+        Email email = emailOf(parameters);
+        const std::string path = objectPath("request", sender, email.handleToken);
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", path.c_str()));
+        // The reply is on the bus before the test hears of the draft: a portal that quits now
+        // quits with its dialogue open (closing drops what was not written yet).
+        g_dbus_connection_flush_sync(connection, nullptr, nullptr);
+        seen_.emails.push_back(std::move(email));
+        changed_.notify_all();
+        if (script_.emailResponse) {
+            emitResponse(connection, sender, path, *script_.emailResponse);
+        }
+        return;
+    }
     g_dbus_method_invocation_return_dbus_error(
         invocation, "org.freedesktop.DBus.Error.UnknownMethod", "Unknown method");
 }
 
-const GDBusInterfaceVTable& FakeLocationPortal::handlers() {
+const GDBusInterfaceVTable& FakeDesktopPortal::handlers() {
     static const GDBusInterfaceVTable table = [] {
         GDBusInterfaceVTable entries{};
         entries.method_call = onMethod;
@@ -278,15 +341,15 @@ const GDBusInterfaceVTable& FakeLocationPortal::handlers() {
     return table;
 }
 
-void FakeLocationPortal::onMethod(GDBusConnection* connection, const gchar* sender, const gchar*,
-                                  const gchar* interface, const gchar* method, GVariant* parameters,
-                                  GDBusMethodInvocation* invocation, gpointer portal) {
-    static_cast<FakeLocationPortal*>(portal)->handle(connection, sender, interface, method,
-                                                     parameters, invocation);
+void FakeDesktopPortal::onMethod(GDBusConnection* connection, const gchar* sender, const gchar*,
+                                 const gchar* interface, const gchar* method, GVariant* parameters,
+                                 GDBusMethodInvocation* invocation, gpointer portal) {
+    static_cast<FakeDesktopPortal*>(portal)->handle(connection, sender, interface, method,
+                                                    parameters, invocation);
 }
 
-GVariant* FakeLocationPortal::onGetProperty(GDBusConnection*, const gchar*, const gchar*,
-                                            const gchar*, const gchar*, GError**, gpointer) {
+GVariant* FakeDesktopPortal::onGetProperty(GDBusConnection*, const gchar*, const gchar*,
+                                           const gchar*, const gchar*, GError**, gpointer) {
     return g_variant_new_uint32(1);
 }
 

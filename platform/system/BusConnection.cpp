@@ -1,6 +1,26 @@
 #include "platform/system/BusConnection.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+
 namespace platform::system {
+
+std::optional<std::string> BusConnection::sessionAddress() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        address != nullptr && *address != '\0') {
+        return std::string(address);
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime != nullptr && *runtime != '\0') {
+        const std::string socket = std::string(runtime) + "/bus";
+        struct stat status {};
+        if (::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
+            return "unix:path=" + socket;
+        }
+    }
+    return std::nullopt;
+}
 
 Result<std::unique_ptr<BusConnection>, BusConnection::Error> BusConnection::connect(
     const std::string& address, GCancellable* cancellable) {

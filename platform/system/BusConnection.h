@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Result.h"
@@ -24,6 +25,11 @@ class BusConnection {
         std::string name;
         std::string message;
     };
+
+    // The session bus's address: DBUS_SESSION_BUS_ADDRESS, else the socket $XDG_RUNTIME_DIR/bus
+    // where it exists; none when neither names one. No other way of finding one is tried (no
+    // launcher is started).
+    static std::optional<std::string> sessionAddress();
 
     static Result<std::unique_ptr<BusConnection>, Error> connect(const std::string& address,
                                                                  GCancellable* cancellable);
@@ -47,10 +53,10 @@ class BusConnection {
     // first.
     void iterate(bool mayBlock);
 
-    static Error errorOf(GError* error);
-
   private:
     BusConnection(GMainContext* context, GDBusConnection* connection);
+
+    static Error errorOf(GError* error);
 
     GMainContext* context_;
     GObjectHolder<GDBusConnection> connection_;

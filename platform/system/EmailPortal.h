@@ -10,9 +10,13 @@ namespace platform::system {
 // The XDG desktop portal's e-mail interface (org.freedesktop.portal.Email) on the session bus,
 // which hands a draft to the user's mail client. Used by `DesktopMailComposer`.
 //
+// The session bus is the one that `BusConnection::sessionAddress` names; without one, the portal is
+// unavailable.
+//
 // Threads: `compose` blocks its thread until the portal answers, which may take as long as the
-// user keeps the portal's dialogue open; it runs GLib's main context of its own on that thread and
-// opens a connection of its own, which it closes before it returns. Any thread may call it.
+// user keeps the portal's dialogue open, or until the portal leaves the bus or the bus closes; it
+// runs GLib's main context of its own on that thread and opens a connection of its own, which it
+// closes before it returns. Any thread may call it.
 class EmailPortal {
   public:
     struct Answer {

@@ -1,14 +1,12 @@
 #include "platform/system/PortalLocationBackend.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <thread>
 #include <utility>
 
 #include "platform/dispatch/WorkInFlight.h"
 #include "platform/system/BusConnection.h"
 #include "platform/system/DesktopPortal.h"
+#include "platform/system/PortalRequest.h"
 
 namespace platform::system {
 
@@ -21,25 +19,10 @@ constexpr const char* storeName = "org.freedesktop.impl.portal.PermissionStore";
 constexpr const char* storePath = "/org/freedesktop/impl/portal/PermissionStore";
 constexpr const char* storeTable = "location";
 
-std::optional<std::string> sessionBusAddress() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-        address != nullptr && *address != '\0') {
-        return std::string(address);
-    }
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        runtime != nullptr && *runtime != '\0') {
-        const std::string socket = std::string(runtime) + "/bus";
-        struct stat status {};
-        if (::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
-            return "unix:path=" + socket;
-        }
-    }
-    return std::nullopt;
-}
-
 std::unique_ptr<BusConnection> connectTo(const std::optional<std::string>& configured,
                                          GCancellable* cancellable) {
-    const std::optional<std::string> address = configured ? configured : sessionBusAddress();
+    const std::optional<std::string> address =
+        configured ? configured : BusConnection::sessionAddress();
     if (!address) {
         return nullptr;
     }
@@ -92,64 +75,11 @@ AuthorizationStatus currentStatus(BusConnection& bus, const std::string& appId,
     return lastAnswer.value_or(AuthorizationStatus::notDetermined);
 }
 
-// "/org/freedesktop/portal/desktop/request/SENDER/TOKEN", SENDER the unique name without its
-// colon and with dots as underscores: where the portal answers a call made with `token`.
-std::string requestPathFor(const std::string& uniqueName, const std::string& token) {
-    std::string sender = uniqueName.starts_with(':') ? uniqueName.substr(1) : uniqueName;
-    for (char& c : sender) {
-        if (c == '.') {
-            c = '_';
-        }
-    }
-    return std::string(portalPath) + "/request/" + sender + "/" + token;
-}
-
 GVariant* optionsWith(const char* key, const std::string& value) {
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&options, "{sv}", key, g_variant_new_string(value.c_str()));
     return g_variant_builder_end(&options);
-}
-
-// The wait for the portal's answer, touched on the request's thread only (by handlers that run
-// inside the connection's `iterate`).
-struct Waiting {
-    std::string requestPath;
-    std::string returnedPath;
-    std::optional<guint32> response;
-    bool portalGone = false;
-    bool stopped = false;
-};
-
-void onResponse(GDBusConnection*, const gchar*, const gchar* path, const gchar*, const gchar*,
-                GVariant* parameters, gpointer data) {
-    auto& waiting = *static_cast<Waiting*>(data);
-    if (path != waiting.requestPath && path != waiting.returnedPath) {
-        return;
-    }
-    if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) {
-        guint32 code = 0;
-        g_variant_get_child(parameters, 0, "u", &code);
-        waiting.response = code;
-    }
-}
-
-void onNameOwnerChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                        GVariant* parameters, gpointer data) {
-    const gchar* newOwner = nullptr;
-    g_variant_get(parameters, "(&s&s&s)", nullptr, nullptr, &newOwner);
-    if (newOwner != nullptr && *newOwner == '\0') {
-        static_cast<Waiting*>(data)->portalGone = true;
-    }
-}
-
-void onClosed(GDBusConnection*, gboolean, GError*, gpointer data) {
-    static_cast<Waiting*>(data)->portalGone = true;
-}
-
-gboolean onCancelled(GCancellable*, gpointer data) {
-    static_cast<Waiting*>(data)->stopped = true;
-    return G_SOURCE_REMOVE;
 }
 
 }  // namespace
@@ -175,8 +105,8 @@ class PortalLocationBackend::Request {
     GObjectHolder<GCancellable> cancellable;
     std::thread thread;
 
-    // Lives until the thread is joined, past the connection's last dispatch.
-    Waiting waiting;
+    // Set on the request's thread when the portal left the bus while the user was asked.
+    bool portalGone = false;
 };
 
 PortalLocationBackend::PortalLocationBackend() : PortalLocationBackend(Options{}) {}
@@ -229,7 +159,7 @@ void PortalLocationBackend::ask(Request& request) {
         answer = currentStatus(*bus, options_.appId, lastAnswer(), cancellable);
         if (answer == AuthorizationStatus::notDetermined && !request.cancelled()) {
             answer = askPortal(*bus, request);
-            portalAnswered = answer.has_value() && !request.waiting.portalGone;
+            portalAnswered = answer.has_value() && !request.portalGone;
         }
     } else {
         answer = AuthorizationStatus::restricted;
@@ -253,23 +183,9 @@ void PortalLocationBackend::ask(Request& request) {
 std::optional<AuthorizationStatus> PortalLocationBackend::askPortal(BusConnection& bus,
                                                                     Request& request) {
     GCancellable* cancellable = request.cancellable.get();
-    Waiting& waiting = request.waiting;
     const std::string requestToken = "tallyra_" + std::to_string(request.number);
-    waiting.requestPath = requestPathFor(bus.uniqueName(), requestToken);
-
     // Listen before asking, so that no answer can come first.
-    GDBusConnection* connection = bus.get();
-    const guint responses = g_dbus_connection_signal_subscribe(
-        connection, portalName, desktopPortal::requestInterface, "Response", nullptr, nullptr,
-        G_DBUS_SIGNAL_FLAGS_NONE, onResponse, &waiting, nullptr);
-    const guint owners = g_dbus_connection_signal_subscribe(
-        connection, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
-        "/org/freedesktop/DBus", portalName, G_DBUS_SIGNAL_FLAGS_NONE, onNameOwnerChanged, &waiting,
-        nullptr);
-    const gulong closed = g_signal_connect(connection, "closed", G_CALLBACK(onClosed), &waiting);
-    GSourceHolder cancelSource(g_cancellable_source_new(cancellable));
-    g_source_set_callback(cancelSource.get(), G_SOURCE_FUNC(onCancelled), &waiting, nullptr);
-    g_source_attach(cancelSource.get(), bus.context());
+    PortalRequest waiting(bus, requestToken, cancellable);
 
     std::optional<AuthorizationStatus> answer = AuthorizationStatus::restricted;
     std::string session;
@@ -290,26 +206,21 @@ std::optional<AuthorizationStatus> PortalLocationBackend::askPortal(BusConnectio
         if (started) {
             const gchar* handle = nullptr;
             g_variant_get(started.value().get(), "(&o)", &handle);
-            waiting.returnedPath = handle;
+            waiting.setReturnedPath(handle);
             // From here on the user decides, which may take any time.
             request.token.end();
-            while (!waiting.response && !waiting.portalGone && !waiting.stopped) {
-                bus.iterate(true);
-            }
-            if (waiting.response) {
-                answer = *waiting.response == 0   ? AuthorizationStatus::authorizedWhenInUse
-                         : *waiting.response == 1 ? AuthorizationStatus::denied
+            const PortalRequest::Outcome outcome = waiting.wait();
+            request.portalGone = outcome.portalGone;
+            if (outcome.response) {
+                answer = *outcome.response == 0   ? AuthorizationStatus::authorizedWhenInUse
+                         : *outcome.response == 1 ? AuthorizationStatus::denied
                                                   : storedDecision(bus, options_.appId, cancellable)
                                                         .value_or(AuthorizationStatus::restricted);
             }
         }
     }
 
-    g_signal_handler_disconnect(connection, closed);
-    g_dbus_connection_signal_unsubscribe(connection, owners);
-    g_dbus_connection_signal_unsubscribe(connection, responses);
-    cancelSource.reset();
-    if (!session.empty() && !request.cancelled() && !waiting.portalGone) {
+    if (!session.empty() && !request.cancelled() && !request.portalGone) {
         // Only the permission was wanted, not the position.
         static_cast<void>(bus.call(portalName, session.c_str(), "org.freedesktop.portal.Session",
                                    "Close", nullptr, G_VARIANT_TYPE("()"), cancellable));

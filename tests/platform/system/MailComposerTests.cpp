@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -196,18 +197,34 @@ TEST_F(MailComposerTest, thePortalsAnswerBecomesWhatWasSeen) {
     EXPECT_TRUE(application->calls().empty());
 }
 
+// The portal's dialogue is open when the whole bus goes, or when the portal quits and the bus
+// stays: either way the compose ends, and is no longer work in flight.
 TEST_F(MailComposerTest, aPortalThatGoesAwayBeforeItAnswersIsAnError) {
-    auto bus = std::make_unique<PrivateBus>(PrivateBus::Kind::session);
-    FakeDesktopPortal portal(bus->address(), answeringDrafts(std::nullopt));
-    DesktopMailComposer composer;
-    std::optional<MailComposer::Outcome> outcome;
-    composer.compose(feedback, [&](MailComposer::Outcome finished) { outcome = finished; });
-    ASSERT_TRUE(portal.waitForEmails(1));
-    bus.reset();
-    EXPECT_EQ(MainQueue::runUntilIdle(60s), MainQueue::RunOutcome::idle);
-    ASSERT_TRUE(outcome);
-    ASSERT_FALSE(outcome->ok());
-    EXPECT_EQ(outcome->error().message, "the desktop portal went away before it answered");
+    const struct {
+        const char* name;
+        bool busCloses;  // else the portal leaves the bus, which stays
+    } cases[] = {{"the bus closes", true}, {"the portal quits", false}};
+    for (const auto& c : cases) {
+        auto bus = std::make_unique<PrivateBus>(PrivateBus::Kind::session);
+        FakeDesktopPortal portal(bus->address(), answeringDrafts(std::nullopt));
+        DesktopMailComposer composer;
+        // Outlives the case: a compose that the safety net gave up on may still finish later.
+        auto outcome = std::make_shared<std::optional<MailComposer::Outcome>>();
+        composer.compose(feedback,
+                         [outcome](MailComposer::Outcome finished) { *outcome = finished; });
+        ASSERT_TRUE(portal.waitForEmails(1)) << c.name;
+        if (c.busCloses) {
+            bus.reset();
+        } else {
+            portal.stop();
+        }
+        // A safety net: a compose that never ends is work in flight for ever.
+        EXPECT_EQ(MainQueue::runUntilIdle(60s), MainQueue::RunOutcome::idle) << c.name;
+        ASSERT_TRUE(*outcome) << c.name;
+        ASSERT_FALSE((*outcome)->ok()) << c.name;
+        EXPECT_EQ((*outcome)->error().message, "the desktop portal went away before it answered")
+            << c.name;
+    }
 }
 
 TEST_F(MailComposerTest, thePortalIsNotToldOfEmptyFields) {

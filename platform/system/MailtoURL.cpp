@@ -1,54 +1,30 @@
 #include "platform/system/MailtoURL.h"
 
+#include <boost/url/encode.hpp>
+#include <boost/url/rfc/unreserved_chars.hpp>
 #include <string_view>
 
 namespace platform::system {
 namespace {
 
-bool unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-void appendEncoded(std::string& out, unsigned char c) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    out += '%';
-    out += digits[c >> 4];
-    out += digits[c & 0x0F];
-}
-
-std::string encodeAddress(std::string_view address) {
-    std::string out;
-    for (const char byte : address) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (unreserved(c) || c == '@') {
-            out += byte;
-        } else {
-            appendEncoded(out, c);
-        }
-    }
-    return out;
-}
-
-enum class LineBreaks { crlf, blank };
-
-// CR LF, a lone LF and a lone CR each count as one line break.
-std::string encodeField(std::string_view text, LineBreaks lineBreaks) {
+// `text` with each line break (CR LF, a lone LF, a lone CR) as `lineBreak`.
+std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;
             }
-            out += lineBreaks == LineBreaks::crlf ? "%0D%0A" : "%20";
-        } else if (unreserved(c)) {
-            out += text[i];
+            out += lineBreak;
         } else {
-            appendEncoded(out, c);
+            out += text[i];
         }
     }
     return out;
+}
+
+std::string encoded(std::string_view text) {
+    return boost::urls::encode(text, boost::urls::unreserved_chars);
 }
 
 }  // namespace
@@ -61,18 +37,19 @@ std::string mailtoURL(const MailDraft& draft) {
             continue;
         }
         url += first ? "" : ",";
-        url += encodeAddress(recipient);
+        url += boost::urls::encode(recipient, boost::urls::unreserved_chars + '@');
         first = false;
     }
     char separator = '?';
     if (!draft.subject.empty()) {
         url += separator;
-        url += "subject=" + encodeField(draft.subject, LineBreaks::blank);
+        // A mail header holds no line break.
+        url += "subject=" + encoded(withLineBreaks(draft.subject, " "));
         separator = '&';
     }
     if (!draft.body.empty()) {
         url += separator;
-        url += "body=" + encodeField(draft.body, LineBreaks::crlf);
+        url += "body=" + encoded(withLineBreaks(draft.body, "\r\n"));
     }
     return url;
 }

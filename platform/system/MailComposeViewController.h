@@ -34,7 +34,6 @@ class MailComposeViewController final
 
     // Leaves the screen. `animated` is how, where the host animates.
     void dismiss(bool animated);
-    bool isDismissed() const { return dismissed_; }
 
     platform::ui::View view() const override;
 

@@ -1,6 +1,5 @@
 #include "platform/system/ScriptedAdBackend.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -34,12 +33,6 @@ std::optional<AdError> ScriptedAdBackend::willPresent(const AppOpenAd& ad) {
 std::vector<ScriptedAdBackend::Load> ScriptedAdBackend::loads() const {
     std::lock_guard lock(mutex_);
     return loads_;
-}
-
-std::size_t ScriptedAdBackend::pendingCount() const {
-    std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(
-        pending_.begin(), pending_.end(), [](const LoadCompletion& pending) { return !!pending; }));
 }
 
 void ScriptedAdBackend::complete(std::size_t index, AdContent content) {

@@ -32,8 +32,6 @@ class ScriptedAdBackend final : public AdBackend {
 
     // Every load asked for, in order.
     std::vector<Load> loads() const;
-    // Loads not answered yet.
-    std::size_t pendingCount() const;
     // Answers the pending load that was made `index`-th (0 for the first load ever made) with an ad
     // or an error. An index that is not pending is a programmer error.
     void complete(std::size_t index, AdContent content);

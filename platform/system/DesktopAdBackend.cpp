@@ -4,11 +4,11 @@
 #include <boost/url/parse.hpp>
 #include <boost/url/rfc/unreserved_chars.hpp>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 
 #include "platform/dispatch/MainQueue.h"
+#include "platform/foundation/ConfiguredOrigin.h"
 #include "platform/http/HttpClient.h"
 #include "platform/system/AdAnswer.h"
 #include "platform/ui/BitmapImage.h"
@@ -23,17 +23,14 @@ using Completion = AdBackend::LoadCompletion;
 
 // The origin without a trailing slash, or why it is not one.
 Result<std::string, AdError> checkedOrigin(const std::optional<std::string>& given) {
-    std::string origin;
-    if (given) {
-        origin = *given;
-    } else if (const char* variable = std::getenv(DesktopAdBackend::originVariable.data())) {
-        origin = variable;
-    }
+    std::string origin =
+        given ? *given : configuredOrigin(DesktopAdBackend::originVariable.data(), "");
     if (origin.empty()) {
         return AdError{AdError::Code::invalidRequest,
                        "No ad service to load ads from: set NUVKIT_AD_ORIGIN to its origin, such "
                        "as https://127.0.0.1:8444."};
     }
+    // A given origin may end in slashes; the environment's comes without them.
     while (origin.ends_with('/')) {
         origin.pop_back();
     }

@@ -9,7 +9,9 @@ namespace platform::system {
 
 PortalRequest::PortalRequest(BusConnection& bus, const std::string& token,
                              GCancellable* cancellable)
-    : bus_(bus), requestPath_(desktopPortal::requestPathFor(bus.uniqueName(), token)) {
+    : bus_(bus),
+      requestPath_(desktopPortal::requestPathFor(bus.uniqueName(), token)),
+      cancellable_(cancellable) {
     GDBusConnection* connection = bus.get();
     // Any path: the path that counts is known for sure only once the call has been answered.
     responses_ = g_dbus_connection_signal_subscribe(
@@ -20,16 +22,21 @@ PortalRequest::PortalRequest(BusConnection& bus, const std::string& token,
         "/org/freedesktop/DBus", desktopPortal::busName, G_DBUS_SIGNAL_FLAGS_NONE,
         onNameOwnerChanged, this, nullptr);
     closed_ = g_signal_connect(connection, "closed", G_CALLBACK(onClosed), this);
+    // Cancelling happens on another thread: it only wakes the wait, which then reads the
+    // cancellable itself. (A cancellable source attached to the context would do the same, but
+    // GLib leaks such a source when it is destroyed while another thread cancels.)
     if (cancellable != nullptr) {
-        cancelSource_.reset(g_cancellable_source_new(cancellable));
-        g_source_set_callback(cancelSource_.get(), G_SOURCE_FUNC(onCancelled), this, nullptr);
-        g_source_attach(cancelSource_.get(), bus.context());
+        cancelHandler_ =
+            g_cancellable_connect(cancellable, G_CALLBACK(onCancelled), bus.context(), nullptr);
     }
 }
 
 PortalRequest::~PortalRequest() {
     // GLib calls no handler of a subscription once it is gone, even for signals already queued.
-    cancelSource_.reset();
+    // Disconnecting waits for a cancel handler that runs on another thread at this moment.
+    if (cancelHandler_ != 0) {
+        g_cancellable_disconnect(cancellable_, cancelHandler_);
+    }
     g_signal_handler_disconnect(bus_.get(), closed_);
     g_dbus_connection_signal_unsubscribe(bus_.get(), owners_);
     g_dbus_connection_signal_unsubscribe(bus_.get(), responses_);
@@ -40,7 +47,8 @@ void PortalRequest::setReturnedPath(std::string path) {
 }
 
 PortalRequest::Outcome PortalRequest::wait() {
-    while (!outcome_.response && !outcome_.portalGone && !cancelled_) {
+    while (!outcome_.response && !outcome_.portalGone &&
+           (cancellable_ == nullptr || g_cancellable_is_cancelled(cancellable_) == FALSE)) {
         bus_.iterate(true);
     }
     return outcome_;
@@ -75,9 +83,8 @@ void PortalRequest::onClosed(GDBusConnection*, gboolean, GError*, gpointer data)
     static_cast<PortalRequest*>(data)->outcome_.portalGone = true;
 }
 
-gboolean PortalRequest::onCancelled(GCancellable*, gpointer data) {
-    static_cast<PortalRequest*>(data)->cancelled_ = true;
-    return G_SOURCE_REMOVE;
+void PortalRequest::onCancelled(GCancellable*, gpointer context) {
+    g_main_context_wakeup(static_cast<GMainContext*>(context));
 }
 
 }  // namespace platform::system

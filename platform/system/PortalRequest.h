@@ -50,17 +50,17 @@ class PortalRequest {
     static void onNameOwnerChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                    const gchar*, GVariant* parameters, gpointer request);
     static void onClosed(GDBusConnection*, gboolean, GError*, gpointer request);
-    static gboolean onCancelled(GCancellable*, gpointer request);
+    static void onCancelled(GCancellable*, gpointer context);
 
     BusConnection& bus_;
     const std::string requestPath_;
     std::string returnedPath_;
     Outcome outcome_;
-    bool cancelled_ = false;
+    GCancellable* const cancellable_;
     guint responses_ = 0;
     guint owners_ = 0;
     gulong closed_ = 0;
-    GSourceHolder cancelSource_;
+    gulong cancelHandler_ = 0;
 };
 
 }  // namespace platform::system

@@ -1,8 +1,8 @@
 #include "apps/tallyra-rates-server/ServerOptions.h"
 
-#include <cstdlib>
 #include <utility>
 
+#include "platform/foundation/ResourcesRoot.h"
 #include "widget/rates/APIClient.h"
 
 namespace tallyra {
@@ -55,11 +55,7 @@ std::filesystem::path ServerOptions::resolvedDataFile() const {
     if (dataFile) {
         return *dataFile;
     }
-    const char* resources = std::getenv("TALLYRA_RESOURCES");
-    const std::filesystem::path root = resources != nullptr && *resources != '\0'
-                                           ? std::filesystem::path(resources)
-                                           : std::filesystem::path(TALLYRA_DEFAULT_RESOURCES_DIR);
-    return root / "sample-rates.json";
+    return platform::resourcesRoot() / "sample-rates.json";
 }
 
 }  // namespace tallyra

@@ -44,11 +44,7 @@ serves their icons (GET /icons/ID.png).
                      or in the build tree's resources)
   --api-key KEY      the value that the form field apiKey must carry (default: the app's key)
 )" + sampleservice::ListenOptions::optionsHelp() +
-           R"(
-On start it prints the origin ("listening on https://...") and the CA certificate to trust
-("CA certificate: ..."): point SSL_CERT_FILE at that file and TALLYRA_SERVICE_ORIGIN at the
-origin. It logs one line per request to standard error. Stop it with Ctrl-C or SIGTERM.
-)";
+           "\n" + sampleservice::ListenOptions::startupHelp("TALLYRA_SERVICE_ORIGIN");
 }
 
 std::filesystem::path ServerOptions::resolvedDataFile() const {

@@ -1,14 +1,30 @@
 #pragma once
 
 // The screen the kit's benchmarks show: a calculator's display over the kit's keypad in the lower
-// 420 points, the keypad shown while `isShow` holds.
+// 420 points, the keypad shown while `isShow` holds; and what it needs of the app around it.
 
+#include <memory>
 #include <string>
 
 #include "NuvKit/NuvKeyboard.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/system/RecordingSoundPlayer.h"
+#include "platform/system/SystemSound.h"
 #include "platform/ui/Views.h"
 
 namespace bench {
+
+// Makes the app around the calculator screen, once per program: the gallery's bundle is the main
+// one, and the keys' clicks go to a player that only records them. Call it on the main thread.
+inline void prepareCalculatorApp() {
+    static const bool prepared = [] {
+        platform::Bundle::setMainName("NuvKitGallery");
+        platform::system::SystemSound::install(
+            std::make_shared<platform::system::RecordingSoundPlayer>());
+        return true;
+    }();
+    (void)prepared;
+}
 
 inline platform::ui::View calculatorScreen(platform::ui::Binding<bool> isShow) {
     namespace ui = platform::ui;

@@ -14,9 +14,6 @@
 #include <vector>
 
 #include "bench/CalculatorScreen.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/system/RecordingSoundPlayer.h"
-#include "platform/system/SystemSound.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/Views.h"
 
@@ -45,14 +42,6 @@ struct Shown {
     ui::ViewHost host{calculator, {}, clock};
 };
 
-struct Setup {
-    Setup() {
-        platform::Bundle::setMainName("NuvKitGallery");
-        platform::system::SystemSound::install(
-            std::make_shared<platform::system::RecordingSoundPlayer>());
-    }
-};
-
 // One slide of the keypad into view: the time of each frame in milliseconds.
 std::vector<double> slide(bool timed) {
     ui::ManualFrameClock clock;
@@ -78,7 +67,7 @@ std::vector<double> slide(bool timed) {
 }
 
 void keypadSlide(benchmark::State& state) {
-    static Setup setup;
+    bench::prepareCalculatorApp();
     slide(false);
     std::vector<double> frames;
     for (auto _ : state) {
@@ -104,7 +93,7 @@ BENCHMARK(keypadSlide)->Unit(benchmark::kMillisecond)->Iterations(10);
 // A key pressed: its circle turns grey, which evaluates that key's cell alone, lays the screen
 // out and draws it.
 void keypadPressFrame(benchmark::State& state) {
-    static Setup setup;
+    bench::prepareCalculatorApp();
     Shown shown;
     ui::ViewHost& host = shown.host;
     const auto five = ui::centreOfText(host.presentedTree(), "5", {0, 0, 390, 844});
@@ -122,7 +111,7 @@ void keypadPressFrame(benchmark::State& state) {
 BENCHMARK(keypadPressFrame)->Unit(benchmark::kMillisecond);
 
 void keypadLayoutOnly(benchmark::State& state) {
-    static Setup setup;
+    bench::prepareCalculatorApp();
     Shown shown;
     for (auto _ : state) {
         shown.host.setRoot(shown.calculator);
@@ -133,7 +122,7 @@ void keypadLayoutOnly(benchmark::State& state) {
 BENCHMARK(keypadLayoutOnly)->Unit(benchmark::kMillisecond);
 
 void keypadDrawOnly(benchmark::State& state) {
-    static Setup setup;
+    bench::prepareCalculatorApp();
     Shown shown;
     for (auto _ : state) {
         benchmark::DoNotOptimize(shown.host.drawFrame());

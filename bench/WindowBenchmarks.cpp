@@ -17,10 +17,7 @@
 
 #include "bench/CalculatorScreen.h"
 #include "platform/dispatch/MainQueue.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Published.h"
-#include "platform/system/RecordingSoundPlayer.h"
-#include "platform/system/SystemSound.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/Views.h"
@@ -89,7 +86,7 @@ struct SettingsScreen : platform::ui::Component {
 
 // The settings screen in a phone's host: 390 x 844 points at scale 3, on the main thread.
 struct Phone {
-    Phone() { platform::MainQueue::adoptCurrentThread(); }
+    Phone() = default;
     ~Phone() { platform::MainQueue::runUntilIdle(std::chrono::seconds(10)); }
     Phone(const Phone&) = delete;
     Phone& operator=(const Phone&) = delete;
@@ -235,10 +232,7 @@ struct KeypadScreen : platform::ui::Component {
 // open window waits for ten seconds once the slide has ended: the processor time of the whole
 // process, and the window's wakes and frames in those ten seconds; also the frames of the slide.
 void KeypadWindowIdleAfterSlide(benchmark::State& state) {
-    platform::MainQueue::adoptCurrentThread();
-    platform::Bundle::setMainName("NuvKitGallery");
-    platform::system::SystemSound::install(
-        std::make_shared<platform::system::RecordingSoundPlayer>());
+    bench::prepareCalculatorApp();
     platform::Published<bool> shown{false};
     SteadyFrameClock clock;
     ViewHost host{

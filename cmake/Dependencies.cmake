@@ -2,15 +2,28 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(Boost 1.81 REQUIRED CONFIG COMPONENTS json url locale system)
-pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
-pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
-pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo pangocairo pango)
+
+# The pkg-config modules that the installed kit's libraries link, each as "PREFIX;module...":
+# NuvKitConfig.cmake finds them again, under the same prefixes, in a host app's build.
+set(NUVKIT_PKG_MODULES "")
+# tallyra_kit_modules(PREFIX module...): finds the modules as the imported target PkgConfig::PREFIX
+# and records them in NUVKIT_PKG_MODULES.
+macro(tallyra_kit_modules prefix)
+    pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${ARGN})
+    string(JOIN ";" kit_modules ${prefix} ${ARGN})
+    string(APPEND NUVKIT_PKG_MODULES " \"${kit_modules}\"")
+endmacro()
+
+tallyra_kit_modules(ICU icu-uc icu-i18n)
+tallyra_kit_modules(CURL libcurl)
+tallyra_kit_modules(PLIST libplist-2.0)
+tallyra_kit_modules(CAIRO cairo pangocairo pango)
 # Remote pictures may be JPEG; Cairo reads only PNG.
-pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
-pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0 gio-unix-2.0)
-pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
-pkg_check_modules(AVAHI REQUIRED IMPORTED_TARGET avahi-client)
+tallyra_kit_modules(JPEG libjpeg)
+tallyra_kit_modules(GIO gio-2.0 gio-unix-2.0)
+tallyra_kit_modules(CANBERRA libcanberra)
+tallyra_kit_modules(AVAHI avahi-client)
+tallyra_kit_modules(RSVG librsvg-2.0)
 find_package(OpenSSL REQUIRED)
 find_program(MSGFMT msgfmt REQUIRED)
 if(TALLYRA_BUILD_TESTS)
@@ -22,7 +35,7 @@ if(TALLYRA_BUILD_BENCH)
     find_package(benchmark REQUIRED)
     pkg_check_modules(SIMDJSON IMPORTED_TARGET simdjson)
 endif()
-pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+# Only the desktop window, which the installed kit leaves out, uses it.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 if(TALLYRA_BUILD_TESTS)
     # The window's tests look at the X server's pixels and click through it.

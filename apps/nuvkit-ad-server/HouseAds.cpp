@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 #include <utility>
 
+#include "apps/sample-service/Refusal.h"
 #include "platform/ui/Views.h"
 
 namespace nuvkit::adserver {
@@ -83,12 +84,6 @@ std::string describe(std::string_view id, std::string_view headline, std::string
                             {"image", std::string(HouseAds::imagesPath) + std::string(picture)}});
 }
 
-void refuse(httplib::Response& response, int status, std::string_view reason) {
-    response.status = status;
-    response.set_content(boost::json::serialize(boost::json::object{{"error", reason}}),
-                         "application/json; charset=utf-8");
-}
-
 }  // namespace
 
 platform::Result<HouseAds, sampleservice::ServerError> HouseAds::make() {
@@ -120,12 +115,12 @@ void HouseAds::handle(const httplib::Request& request, httplib::Response& respon
     const bool isPicture =
         path.starts_with(imagesPath) && pictures_.contains(path.substr(imagesPath.size()));
     if (!isAd && !isPicture) {
-        refuse(response, 404, "not found");
+        sampleservice::refuse(response, 404, "not found");
         return;
     }
     if (request.method != "GET") {
         response.set_header("Allow", "GET");
-        refuse(response, 405, "ads and their pictures are fetched with GET");
+        sampleservice::refuse(response, 405, "ads and their pictures are fetched with GET");
         return;
     }
     if (isPicture) {
@@ -134,7 +129,7 @@ void HouseAds::handle(const httplib::Request& request, httplib::Response& respon
         return;
     }
     if (request.get_param_value("adUnitID").empty()) {
-        refuse(response, 400, "an ad is asked for an ad unit: add ?adUnitID=ID");
+        sampleservice::refuse(response, 400, "an ad is asked for an ad unit: add ?adUnitID=ID");
         return;
     }
     response.status = 200;

@@ -7,8 +7,8 @@
 
 #include "apps/nuvkit-ad-server/HouseAds.h"
 #include "apps/sample-service/ListenOptions.h"
-#include "apps/sample-service/SampleServer.h"
 #include "apps/sample-service/ServiceProcess.h"
+#include "platform/foundation/StandardDescriptors.h"
 
 namespace {
 
@@ -23,18 +23,14 @@ ads for every ad unit:
   GET /v1/images/NAME.png            an ad's picture
 
 )" + sampleservice::ListenOptions::optionsHelp() +
-           R"(
-On start it prints the origin ("listening on https://...") and the CA certificate to trust
-("CA certificate: ..."): point NUVKIT_AD_ORIGIN at the origin and SSL_CERT_FILE at that file
-for the apps that show the ads. It logs one line per request to standard error. Stop it with
-Ctrl-C or SIGTERM.
-)";
+           "\n" + sampleservice::ListenOptions::startupHelp("NUVKIT_AD_ORIGIN");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using sampleservice::ServiceProcess;
+    platform::claimStandardDescriptors();
     const ServiceProcess process("nuvkit-ad-server");
 
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -58,18 +54,10 @@ int main(int argc, char** argv) {
         return ServiceProcess::startFailure;
     }
     const nuvkit::adserver::HouseAds ads = std::move(made).value();
-
-    ServiceProcess::removeReadyFile(options);
-    auto started = sampleservice::SampleServer::start(
+    return process.serve(
         options, {"NuvKit sample ad service", "nuvkit-ad-server"},
         [&ads](const httplib::Request& request, httplib::Response& response) {
             ads.handle(request, response);
         },
-        process.wakeOnUnexpectedEnd());
-    if (!started) {
-        process.complain(started.error().message);
-        return ServiceProcess::startFailure;
-    }
-    process.complain("serving an app-open ad and a banner for every ad unit");
-    return process.serveUntilStopped(*started.value(), options);
+        "serving an app-open ad and a banner for every ad unit");
 }

@@ -152,4 +152,12 @@ std::string ListenOptions::optionsHelp() {
 )";
 }
 
+std::string ListenOptions::startupHelp(std::string_view originVariable) {
+    return R"(On start it prints the origin ("listening on https://...") and the CA certificate to trust
+("CA certificate: ..."): point )" +
+           std::string(originVariable) + R"( at the origin and SSL_CERT_FILE at that
+file. It logs one line per request to standard error. Stop it with Ctrl-C or SIGTERM.
+)";
+}
+
 }  // namespace sampleservice

@@ -52,6 +52,9 @@ struct ListenOptions {
 
     // The lines of a program's help that describe these options, for `usage` texts.
     static std::string optionsHelp();
+    // The closing paragraph of a program's help: what it prints on start, what its clients point
+    // `originVariable` and SSL_CERT_FILE at, its log and how to stop it.
+    static std::string startupHelp(std::string_view originVariable);
 };
 
 }  // namespace sampleservice

@@ -30,6 +30,19 @@ std::function<void()> ServiceProcess::wakeOnUnexpectedEnd() const {
     return [mainThread = mainThread_] { pthread_kill(mainThread, SIGTERM); };
 }
 
+int ServiceProcess::serve(const ListenOptions& options, SampleServer::Identity identity,
+                          SampleServer::Handler handler, const std::string& serving) const {
+    removeReadyFile(options);
+    auto started = SampleServer::start(options, std::move(identity), std::move(handler),
+                                       wakeOnUnexpectedEnd());
+    if (!started) {
+        complain(started.error().message);
+        return startFailure;
+    }
+    complain(serving);
+    return serveUntilStopped(*started.value(), options);
+}
+
 int ServiceProcess::serveUntilStopped(SampleServer& server, const ListenOptions& options) const {
     std::cout << "listening on " << server.origin() << '\n'
               << "CA certificate: " << server.caFile().string() << std::endl;

@@ -27,18 +27,21 @@ class ServiceProcess {
     // Writes "PROGRAM: message" on standard error.
     void complain(const std::string& message) const;
 
-    // For `SampleServer::start`: a listener that ends on its own wakes the main thread.
-    std::function<void()> wakeOnUnexpectedEnd() const;
-
-    // Announces `server` ("listening on ORIGIN" and "CA certificate: FILE" on standard output, then
-    // the ready file), waits for a stop signal and stops the server. The exit status: 0, or
-    // `startFailure` when the ready file cannot be written or the listener stopped on its own.
-    int serveUntilStopped(SampleServer& server, const ListenOptions& options) const;
-
-    // Removes a ready file left by an earlier run, which must not announce this one.
-    static void removeReadyFile(const ListenOptions& options);
+    // The rest of a sample service's `main` once what it serves is ready: removes a ready file left
+    // by an earlier run, which must not announce this one, starts the listener with `handler`,
+    // says `serving` on standard error, announces the server ("listening on ORIGIN" and "CA
+    // certificate: FILE" on standard output, then the ready file), waits for a stop signal and
+    // stops the server. The exit status: 0, or `startFailure` when the listener cannot start, the
+    // ready file cannot be written or the listener stopped on its own.
+    int serve(const ListenOptions& options, SampleServer::Identity identity,
+              SampleServer::Handler handler, const std::string& serving) const;
 
   private:
+    // For `SampleServer::start`: a listener that ends on its own wakes the main thread.
+    std::function<void()> wakeOnUnexpectedEnd() const;
+    int serveUntilStopped(SampleServer& server, const ListenOptions& options) const;
+    static void removeReadyFile(const ListenOptions& options);
+
     std::string program_;
     sigset_t stopSignals_;
     pthread_t mainThread_;

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -12,34 +11,11 @@
 #include "apps/tallyra-host/HostCommandLine.h"
 #include "apps/tallyra-host/WidgetHost.h"
 #include "platform/dispatch/MainQueue.h"
-
-namespace {
-
-// Gives each of the descriptors 0, 1 and 2 that the process started without /dev/null, so that no
-// file or socket opened later takes its place and receives what was meant for the terminal. Says
-// which of them were closed.
-std::array<bool, 3> claimStandardDescriptors() {
-    std::array<bool, 3> closed{};
-    for (int fd = 0; fd < 3; ++fd) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
-            continue;
-        }
-        closed[fd] = true;
-        // The lowest free descriptor is this one, for those below it are open by now.
-        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (opened >= 0 && opened != fd) {
-            ::dup2(opened, fd);
-            ::close(opened);
-        }
-    }
-    return closed;
-}
-
-}  // namespace
+#include "platform/foundation/StandardDescriptors.h"
 
 int main(int argc, char** argv) {
     using tallyra::host::HostCommandLine;
-    const std::array<bool, 3> closed = claimStandardDescriptors();
+    const std::array<bool, 3> closed = platform::claimStandardDescriptors();
     platform::MainQueue::adoptCurrentThread();
 
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -6,7 +6,7 @@
 #include <boost/url/params_view.hpp>
 #include <boost/url/parse_query.hpp>
 
-#include "apps/tallyra-rates-server/Refusal.h"
+#include "apps/sample-service/Refusal.h"
 
 namespace tallyra {
 
@@ -45,15 +45,15 @@ void answerKeyedPost(const httplib::Request& request, httplib::Response& respons
                      std::string_view requestName) {
     if (request.method != "POST") {
         response.set_header("Allow", "POST");
-        refuse(response, 405, std::string(requestName) + " is a POST");
+        sampleservice::refuse(response, 405, std::string(requestName) + " is a POST");
         return;
     }
     switch (checkKey(request.body, apiKey)) {
         case KeyCheck::notAForm:
-            refuse(response, 400, "the body is not a URL-encoded form");
+            sampleservice::refuse(response, 400, "the body is not a URL-encoded form");
             return;
         case KeyCheck::missingOrWrong:
-            refuse(response, 401, "the form field apiKey is missing or wrong");
+            sampleservice::refuse(response, 401, "the form field apiKey is missing or wrong");
             return;
         case KeyCheck::accepted:
             response.status = 200;

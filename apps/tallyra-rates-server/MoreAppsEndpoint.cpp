@@ -8,8 +8,8 @@
 #include <numbers>
 #include <utility>
 
+#include "apps/sample-service/Refusal.h"
 #include "apps/tallyra-rates-server/KeyedPost.h"
-#include "apps/tallyra-rates-server/Refusal.h"
 
 namespace tallyra {
 
@@ -158,12 +158,12 @@ void MoreAppsEndpoint::handle(const httplib::Request& request, httplib::Response
     if (request.path.starts_with(iconsPath)) {
         if (request.method != "GET") {
             response.set_header("Allow", "GET");
-            refuse(response, 405, "an icon is fetched with GET");
+            sampleservice::refuse(response, 405, "an icon is fetched with GET");
             return;
         }
         const auto icon = icons_.find(std::string_view(request.path).substr(iconsPath.size()));
         if (icon == icons_.end()) {
-            refuse(response, 404, "no such icon");
+            sampleservice::refuse(response, 404, "no such icon");
             return;
         }
         response.status = 200;
@@ -172,7 +172,8 @@ void MoreAppsEndpoint::handle(const httplib::Request& request, httplib::Response
     }
     const std::string host = request.get_header_value("Host");
     if (host.empty()) {
-        refuse(response, 400, "the request names no host, which the icons' addresses start with");
+        sampleservice::refuse(response, 400,
+                              "the request names no host, which the icons' addresses start with");
         return;
     }
     boost::json::array apps;

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <utility>
 
+#include "apps/sample-service/Refusal.h"
 #include "apps/tallyra-rates-server/KeyedPost.h"
-#include "apps/tallyra-rates-server/Refusal.h"
 #include "widget/rates/CurrencyModelResponse.h"
 
 namespace tallyra {
@@ -51,7 +51,7 @@ void RatesEndpoint::handle(const httplib::Request& request, httplib::Response& r
         return;
     }
     if (request.path != ratesPath) {
-        refuse(response, 404, "not found");
+        sampleservice::refuse(response, 404, "not found");
         return;
     }
     answerKeyedPost(request, response, apiKey_, answer_, "the rates request");

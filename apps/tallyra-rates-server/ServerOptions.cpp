@@ -1,8 +1,8 @@
 #include "apps/tallyra-rates-server/ServerOptions.h"
 
-#include <cstdlib>
 #include <utility>
 
+#include "platform/foundation/ResourcesRoot.h"
 #include "widget/rates/APIClient.h"
 
 namespace tallyra {
@@ -44,22 +44,14 @@ serves their icons (GET /icons/ID.png).
                      or in the build tree's resources)
   --api-key KEY      the value that the form field apiKey must carry (default: the app's key)
 )" + sampleservice::ListenOptions::optionsHelp() +
-           R"(
-On start it prints the origin ("listening on https://...") and the CA certificate to trust
-("CA certificate: ..."): point SSL_CERT_FILE at that file and TALLYRA_SERVICE_ORIGIN at the
-origin. It logs one line per request to standard error. Stop it with Ctrl-C or SIGTERM.
-)";
+           "\n" + sampleservice::ListenOptions::startupHelp("TALLYRA_SERVICE_ORIGIN");
 }
 
 std::filesystem::path ServerOptions::resolvedDataFile() const {
     if (dataFile) {
         return *dataFile;
     }
-    const char* resources = std::getenv("TALLYRA_RESOURCES");
-    const std::filesystem::path root = resources != nullptr && *resources != '\0'
-                                           ? std::filesystem::path(resources)
-                                           : std::filesystem::path(TALLYRA_DEFAULT_RESOURCES_DIR);
-    return root / "sample-rates.json";
+    return platform::resourcesRoot() / "sample-rates.json";
 }
 
 }  // namespace tallyra

@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/sample-service/SampleServer.h"
 #include "apps/sample-service/ServiceProcess.h"
 #include "apps/tallyra-rates-server/RatesEndpoint.h"
 #include "apps/tallyra-rates-server/ServerOptions.h"
+#include "platform/foundation/StandardDescriptors.h"
 
 int main(int argc, char** argv) {
     using sampleservice::ServiceProcess;
+    platform::claimStandardDescriptors();
     const ServiceProcess process("tallyra-rates-server");
 
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -33,19 +34,11 @@ int main(int argc, char** argv) {
         return ServiceProcess::startFailure;
     }
     const tallyra::RatesEndpoint endpoint = std::move(loaded).value();
-
-    ServiceProcess::removeReadyFile(options.listen);
-    auto started = sampleservice::SampleServer::start(
+    return process.serve(
         options.listen, {"Tallyra sample rates service", "tallyra-rates-server"},
         [endpoint](const httplib::Request& request, httplib::Response& response) {
             endpoint.handle(request, response);
         },
-        process.wakeOnUnexpectedEnd());
-    if (!started) {
-        process.complain(started.error().message);
-        return ServiceProcess::startFailure;
-    }
-    process.complain("serving " + std::to_string(endpoint.currencyCount()) + " currencies from " +
-                     dataFile.string());
-    return process.serveUntilStopped(*started.value(), options.listen);
+        "serving " + std::to_string(endpoint.currencyCount()) + " currencies from " +
+            dataFile.string());
 }

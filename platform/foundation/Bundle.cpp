@@ -23,13 +23,6 @@ void report(const std::string& line) {
     std::fwrite(whole.data(), 1, whole.size(), stderr);
 }
 
-std::filesystem::path resourcesRoot() {
-    if (const char* root = std::getenv("TALLYRA_RESOURCES"); root != nullptr && root[0] != '\0') {
-        return root;
-    }
-    return defaultResourcesRoot();
-}
-
 // The user's preference as the environment states it: the first of LANGUAGE, LC_ALL, LC_MESSAGES
 // and LANG that is set.
 std::string preferenceText() {

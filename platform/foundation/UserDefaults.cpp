@@ -364,14 +364,15 @@ UserDefaults::MoveAside UserDefaults::moveAside(const FileStamp& corrupt) {
 }
 
 void UserDefaults::removeStaleTemporaryFiles() {
-    // Each writer makes its own temporary file, "<file>.tmp-" and six characters, and renames or
-    // removes it before it lets the lock go; with the lock held, any other one was left by a writer
-    // that was killed.
-    const std::string prefix = path_.filename().string() + ".tmp-";
+    // Each writer makes its own temporary file and renames or removes it before it lets the lock
+    // go; with the lock held, any other one was left by a writer that was killed. Writers before
+    // this one named theirs "<file>.tmp-" and six characters.
+    const std::string legacyPrefix = path_.filename().string() + ".tmp-";
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
+        if (isTemporaryFileOf(path_, name) ||
+            (name.size() == legacyPrefix.size() + 6 && name.starts_with(legacyPrefix))) {
             ::unlink(entry.path().c_str());
         }
     }
@@ -389,41 +390,14 @@ bool UserDefaults::write() {
         return false;
     }
 
-    std::string temporary = path_.string() + ".tmp-XXXXXX";
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    const char* step = "create a temporary file";
-    bool done = static_cast<bool>(fd);
-    if (done) {
-        step = "write";
-        // A failed write leaves its error number in errno.
-        done = !platform::writeAll(
-            fd.get(),
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    }
-    if (done) {
-        step = "flush";
-        done = ::fsync(fd.get()) == 0;
-    }
-    if (done) {
-        step = "close";
-        done = fd.reset();
-    }
-    if (done) {
-        step = "replace the file";
-        done = ::rename(temporary.c_str(), path_.c_str()) == 0;
-    }
-    if (!done) {
-        const int error = errno;
-        fd.reset();
-        ::unlink(temporary.c_str());
-        report("could not save " + path_.string() + ": cannot " + step + " (" + errorText(error) +
+    // Flushed, so that a power cut leaves the old store or the new one; private to the user.
+    const auto failed = replaceFile(
+        path_, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+        {.durability = Durability::flushed, .permissions = 0600});
+    if (failed) {
+        report("could not save " + path_.string() + ": cannot replace it (" + failed->message() +
                "); the change is kept in memory");
         return false;
-    }
-    // The rename lives in the folder; flush it too so that it survives a power cut.
-    const FileDescriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder) {
-        ::fsync(folder.get());
     }
 
     struct stat info {};

@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "tests/apps/RatesServerProcess.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/PngSize.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -69,12 +69,13 @@ class Host : public testing::Test {
     // as a safety net, a minute has passed, or the host has ended).
     std::unique_ptr<ChildProcess> startRun(const std::filesystem::path& out) {
         auto child = host({"run", "--out", out.string(), "--settle", "30"});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!(std::filesystem::exists(out / "widget-systemSmall.json") &&
-                 std::filesystem::exists(out / "widget-systemMedium.json")) &&
-               std::chrono::steady_clock::now() < deadline && !child->reaped()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        testsupport::eventually(
+            [&] {
+                return (std::filesystem::exists(out / "widget-systemSmall.json") &&
+                        std::filesystem::exists(out / "widget-systemMedium.json")) ||
+                       child->reaped();
+            },
+            std::chrono::minutes(1));
         return child;
     }
 
@@ -305,11 +306,9 @@ TEST_F(Host, anEntryForAClosedStandardOutputFailsAndGoesNowhereElse) {
 // Standard error once it holds `text`, or what it holds when the host ends first (or, as a
 // safety net, after a minute).
 std::string waitForStandardError(ChildProcess& child, const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (child.standardError().find(text) == std::string::npos && !child.reaped() &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    testsupport::eventually(
+        [&] { return child.standardError().find(text) != std::string::npos || child.reaped(); },
+        std::chrono::minutes(1));
     return child.standardError();
 }
 

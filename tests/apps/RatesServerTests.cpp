@@ -23,6 +23,7 @@
 #include "platform/ui/BitmapImage.h"
 #include "tests/apps/RatesServerProcess.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ChildProcess.h"
 #include "widget/rates/APIClient.h"
 #include "widget/rates/CurrencyModelResponse.h"
 
@@ -35,16 +36,10 @@ using platform::HttpRequest;
 using platform::HttpResponse;
 using platform::MainQueue;
 using platform::Result;
+using testsupport::fileContents;
 using testsupport::RatesServerProcess;
 
 constexpr std::string_view ratesPath = "/api/coinapi/v4/index.php/ratesv2";
-
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
-}
 
 std::filesystem::path sampleRatesFile() {
     return std::filesystem::path(std::getenv("TALLYRA_RESOURCES")) / "sample-rates.json";
@@ -138,7 +133,7 @@ TEST_F(RatesServerTest, theAppsRatesRequestGetsTheSampleCurrencies) {
     const HttpResponse& response = answered.value();
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.header("Content-Type"), "application/json; charset=utf-8");
-    EXPECT_EQ(response.body, contents(sampleRatesFile()));
+    EXPECT_EQ(response.body, fileContents(sampleRatesFile()));
 
     const auto decoded = platform::decodeJsonBytes<CurrencyModelResponse>(response.body);
     ASSERT_TRUE(decoded) << decoded.error().description();
@@ -292,11 +287,11 @@ TEST_F(RatesServerTest, aKeptCertificateServesALaterStart) {
     stop();
     ASSERT_TRUE(std::filesystem::exists(kept / "ca.pem"));
 
-    const std::string firstCertificate = contents(kept / "ca.pem");
+    const std::string firstCertificate = fileContents(kept / "ca.pem");
     ASSERT_NO_FATAL_FAILURE(
         start({"--cert", (kept / "ca.pem").string(), "--key", (kept / "key.pem").string()}));
     EXPECT_EQ(caFile, kept / "ca.pem");
-    EXPECT_EQ(contents(caFile), firstCertificate);
+    EXPECT_EQ(fileContents(caFile), firstCertificate);
     const auto answered = exchange(request("POST", ratesPath, "apiKey=" + encodedKey()));
     ASSERT_TRUE(answered) << answered.error().description();
     EXPECT_EQ(answered.value().status, 200);

@@ -3,7 +3,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
+
+#include "tests/support/Eventually.h"
 
 namespace testsupport {
 
@@ -43,22 +44,17 @@ SampleServiceProcess::~SampleServiceProcess() {
 }
 
 std::optional<std::string> SampleServiceProcess::waitUntilReady() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < deadline) {
-        // The service writes the file aside and renames it: once there, it is whole.
-        if (std::filesystem::exists(readyFile_)) {
-            std::string origin = fileContents(readyFile_);
-            while (!origin.empty() && (origin.back() == '\n' || origin.back() == '\r')) {
-                origin.pop_back();
-            }
-            return origin;
-        }
-        if (child_.reaped()) {
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The service writes the file aside and renames it: once there, it is whole.
+    const auto ready = [this] { return std::filesystem::exists(readyFile_); };
+    if (!eventually([&] { return ready() || child_.reaped(); }, std::chrono::minutes(1)) ||
+        !ready()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::string origin = fileContents(readyFile_);
+    while (!origin.empty() && (origin.back() == '\n' || origin.back() == '\r')) {
+        origin.pop_back();
+    }
+    return origin;
 }
 
 std::string SampleServiceProcess::caFile() const {

@@ -16,4 +16,12 @@ std::filesystem::path makeTemporaryFolder(std::string_view stem) {
     return pattern;
 }
 
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
 }  // namespace testsupport

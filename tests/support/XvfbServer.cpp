@@ -3,7 +3,8 @@
 #include <chrono>
 #include <csignal>
 #include <stdexcept>
-#include <thread>
+
+#include "tests/support/Eventually.h"
 
 namespace testsupport {
 
@@ -29,21 +30,18 @@ platform::Result<std::unique_ptr<XvfbServer>, std::string> XvfbServer::start(int
         return std::string(error.what());
     }
     // A safety net only: the server is ready in well under a second.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (true) {
-        const std::string out = process->standardOutput();
-        if (const auto end = out.find('\n'); end != std::string::npos) {
-            return std::unique_ptr<XvfbServer>(
-                new XvfbServer(std::move(process), ":" + out.substr(0, end)));
-        }
-        if (process->reaped()) {
-            return "Xvfb ended before it took clients: " + process->standardError();
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return "Xvfb did not report its display: " + process->standardError();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto reported = [&process] { return process->standardOutput().find('\n'); };
+    eventually([&] { return reported() != std::string::npos || process->reaped(); },
+               std::chrono::seconds(30));
+    const std::string out = process->standardOutput();
+    if (const auto end = out.find('\n'); end != std::string::npos) {
+        return std::unique_ptr<XvfbServer>(
+            new XvfbServer(std::move(process), ":" + out.substr(0, end)));
     }
+    if (process->reaped()) {
+        return "Xvfb ended before it took clients: " + process->standardError();
+    }
+    return "Xvfb did not report its display: " + process->standardError();
 }
 
 XvfbServer::XvfbServer(std::unique_ptr<ChildProcess> process, std::string display)

@@ -7,29 +7,20 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "tests/apps/nuvkit-gallery/GalleryProcess.h"
-#include "tests/platform/window/XScreen.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/XvfbServer.h"
+#include "tests/support/x11/XScreen.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-using platform::ui::XScreen;
+using testsupport::eventually;
+using testsupport::XScreen;
 using testsupport::XvfbServer;
 
-// Waits until `done` holds; false when it did not within a deadline that is only a safety net.
-bool eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+// How long the tests wait for what the gallery should do at most: a safety net only.
+constexpr std::chrono::seconds kLimit{30};
 
 bool near(const XScreen::Rgb& seen, const XScreen::Rgb& wanted) {
     return std::abs(seen.red - wanted.red) <= 2 && std::abs(seen.green - wanted.green) <= 2 &&
@@ -61,10 +52,13 @@ TEST(GalleryWindow, showsTheTitleBarAndAClickOnItsCloseButtonDismissesIt) {
         {"window", "title-bar", "--tree", (scratch.folder / "closed.json").string()},
         {"DISPLAY=" + server.value()->display()});
     std::optional<XScreen::Place> place;
-    ASSERT_TRUE(eventually([&] {
-        place = x.find("NuvKit Gallery: title-bar");
-        return place.has_value();
-    })) << gallery->standardError();
+    ASSERT_TRUE(eventually(
+        [&] {
+            place = x.find("NuvKit Gallery: title-bar");
+            return place.has_value();
+        },
+        kLimit))
+        << gallery->standardError();
     // One pixel a point.
     EXPECT_EQ(place->width, 390);
     EXPECT_EQ(place->height, 844);
@@ -75,21 +69,27 @@ TEST(GalleryWindow, showsTheTitleBarAndAClickOnItsCloseButtonDismissesIt) {
     const XScreen::Rgb text{0x1E, 0x29, 0x3B};
     const XScreen::Rgb light{0x64, 0x74, 0x8B};
     const XScreen::Rgb page{0xF3, 0xF5, 0xF9};
-    ASSERT_TRUE(eventually([&] {
-        const XScreen::Shot shot = x.shoot(*place);
-        return shows(shot, 25, 71, 86, 27, text) && shows(shot, 343, 73, 22, 22, light) &&
-               near(shot.at(200, 60), page);
-    }));
+    ASSERT_TRUE(eventually(
+        [&] {
+            const XScreen::Shot shot = x.shoot(*place);
+            return shows(shot, 25, 71, 86, 27, text) && shows(shot, 343, 73, 22, 22, light) &&
+                   near(shot.at(200, 60), page);
+        },
+        kLimit));
 
     // A click on the close button, sent through the X server, dismisses the cover.
     x.click(place->x + 354, place->y + 84);
-    ASSERT_TRUE(eventually([&] {
-        return testsupport::linesOf(gallery->standardOutput()) ==
-               std::vector<std::string>{"present cover", "dismiss cover"};
-    })) << gallery->standardOutput();
+    ASSERT_TRUE(eventually(
+        [&] {
+            return testsupport::linesOf(gallery->standardOutput()) ==
+                   std::vector<std::string>{"present cover", "dismiss cover"};
+        },
+        kLimit))
+        << gallery->standardOutput();
     // The gallery's own page: its button in the tint (#2563EB) in the middle of the screen.
     const XScreen::Rgb tint{0x25, 0x63, 0xEB};
-    EXPECT_TRUE(eventually([&] { return shows(x.shoot(*place), 130, 410, 130, 60, tint); }));
+    EXPECT_TRUE(
+        eventually([&] { return shows(x.shoot(*place), 130, 410, 130, 60, tint); }, kLimit));
 
     x.requestClose(place->window);
     EXPECT_EQ(gallery->waitForExit(), 0) << gallery->standardError();
@@ -121,14 +121,17 @@ class GalleryWindowDriven : public testing::Test {
             // The more-apps list is not asked for anywhere that answers.
             {"DISPLAY=" + server->display(), "TALLYRA_SERVICE_ORIGIN=https://127.0.0.1:1"});
         std::optional<XScreen::Place> place;
-        EXPECT_TRUE(eventually([&] {
-            place = x->find("NuvKit Gallery: " + screen);
-            return place.has_value();
-        })) << gallery->standardError();
+        EXPECT_TRUE(eventually(
+            [&] {
+                place = x->find("NuvKit Gallery: " + screen);
+                return place.has_value();
+            },
+            kLimit))
+            << gallery->standardError();
         if (!place) {
             return {};
         }
-        EXPECT_TRUE(eventually([&] { return atRest(x->shoot(*place)); }));
+        EXPECT_TRUE(eventually([&] { return atRest(x->shoot(*place)); }, kLimit));
         act(*place);
         x->requestClose(place->window);
         EXPECT_EQ(gallery->waitForExit(), 0) << gallery->standardError();

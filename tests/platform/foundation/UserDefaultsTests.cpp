@@ -5,15 +5,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace platform {
 namespace {
@@ -22,6 +27,8 @@ namespace fs = std::filesystem;
 using Data = PropertyList::Data;
 using Array = PropertyList::Array;
 using Dictionary = PropertyList::Dictionary;
+using testsupport::fileContents;
+using testsupport::namesIn;
 
 constexpr const char* domain = "test.domain";
 
@@ -42,11 +49,6 @@ fs::path testFolder() {
 void writeFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 std::vector<fs::path> filesStartingWith(const fs::path& folder, const std::string& prefix) {
@@ -130,14 +132,17 @@ TEST(UserDefaults, theFileIsOneBinaryPropertyListInAPrivateFolder) {
     defaults.set("key", "value");
 
     EXPECT_EQ(defaults.path(), folder / "test.domain.plist");
-    const std::string bytes = readFile(defaults.path());
+    const std::string bytes = fileContents(defaults.path());
     EXPECT_EQ(PropertyList::fromBinary(Data(bytes.begin(), bytes.end())),
               PropertyList(Dictionary{{"key", "value"}}));
     struct stat info {};
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(defaults.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
     // No temporary file is left behind.
-    EXPECT_TRUE(filesStartingWith(folder, "test.domain.plist.tmp").empty());
+    EXPECT_EQ(namesIn(folder),
+              (std::set<std::string>{"test.domain.plist", "test.domain.plist.lock"}));
 }
 
 // A reader that opened the file before a write, or a crash in the middle of one, must find a whole
@@ -153,7 +158,7 @@ TEST(UserDefaults, aWriteReplacesTheFileAndNeverRewritesItInPlace) {
     defaults.set("key", "second");
     defaults.set("other", 2);
 
-    const std::string old = readFile(before);
+    const std::string old = fileContents(before);
     EXPECT_EQ(PropertyList::fromBinary(Data(old.begin(), old.end())),
               PropertyList(Dictionary{{"key", "first"}}));
     struct stat oldInfo {};
@@ -167,19 +172,47 @@ TEST(UserDefaults, aWriteReplacesTheFileAndNeverRewritesItInPlace) {
 
 TEST(UserDefaults, theNextWriteRemovesTheTemporaryFileOfAKilledWrite) {
     const auto folder = testFolder();
-    // What a writer killed between making its temporary file and renaming it leaves, beside the
-    // temporary file of another domain and a file that only looks like one.
+    // What a writer killed between making its temporary file and renaming it leaves (as this
+    // version names it, and as the versions before did), beside the temporary files of another
+    // domain and files that only look like one.
+    writeFile(folder / ".test.domain.plist.tmp-4242-7", "half a property li");
     writeFile(folder / "test.domain.plist.tmp-Ab3xYz", "half a property li");
+    writeFile(folder / ".test.domain.plist.tmp-4242-7.keep", "mine");
     writeFile(folder / "test.domain.plist.tmp-Ab3xYz.keep", "mine");
+    writeFile(folder / ".other.domain.plist.tmp-4242-7", "another domain's");
     writeFile(folder / "other.domain.plist.tmp-Ab3xYz", "another domain's");
 
     UserDefaults defaults(domain, folder);
     defaults.set("key", "value");
 
+    EXPECT_FALSE(fs::exists(folder / ".test.domain.plist.tmp-4242-7"));
     EXPECT_FALSE(fs::exists(folder / "test.domain.plist.tmp-Ab3xYz"));
+    EXPECT_TRUE(fs::exists(folder / ".test.domain.plist.tmp-4242-7.keep"));
     EXPECT_TRUE(fs::exists(folder / "test.domain.plist.tmp-Ab3xYz.keep"));
+    EXPECT_TRUE(fs::exists(folder / ".other.domain.plist.tmp-4242-7"));
     EXPECT_TRUE(fs::exists(folder / "other.domain.plist.tmp-Ab3xYz"));
     expectSaved(folder, {{"key", "value"}});
+}
+
+// The same for a writer that really was killed mid-write, whatever its temporary file is named.
+TEST(UserDefaults, theNextWriteRemovesWhatAWriterKilledMidWriteLeft) {
+    const auto folder = testFolder();
+    UserDefaults defaults(domain, folder);
+    defaults.set("key", "value");
+    const std::set<std::string> store{"test.domain.plist", "test.domain.plist.lock"};
+    ASSERT_EQ(namesIn(folder), store);
+
+    // No file may grow past 100 bytes: the write of the long text kills the writer.
+    const auto writeALongText = [&] {
+        UserDefaults other(domain, folder);
+        other.set("long", std::string(1000, 'x'));
+    };
+    EXPECT_EQ(testsupport::runWithFileSizeLimit(100, writeALongText), SIGXFSZ);
+    ASSERT_EQ(namesIn(folder).size(), store.size() + 1) << "the killed writer left no file";
+
+    defaults.set("other", 2);
+    EXPECT_EQ(namesIn(folder), store);
+    expectSaved(folder, {{"key", "value"}, {"other", 2}, {"long", std::nullopt}});
 }
 
 TEST(UserDefaults, standardIsTheApplicationDomainInTheConfigurationFolder) {
@@ -288,7 +321,7 @@ TEST_P(UserDefaultsCorruptFile, isMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     const auto aside = filesStartingWith(folder, "test.domain.plist.corrupt-");
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readFile(aside.front()), param.contents);
+    EXPECT_EQ(fileContents(aside.front()), param.contents);
     EXPECT_NE(errors.find(aside.front().string()), std::string::npos) << errors;
 
     expectSaved(folder, {{"key", "good"}});

@@ -19,11 +19,14 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Views.h"
 #include "tests/platform/dispatch/MainQueueFixture.h"
-#include "tests/platform/window/XScreen.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/XvfbServer.h"
+#include "tests/support/x11/XScreen.h"
 
 namespace platform::ui {
 
+using testsupport::eventually;
+using testsupport::XScreen;
 using testsupport::XvfbServer;
 namespace {
 
@@ -114,17 +117,8 @@ std::string differences(const XScreen::Shot& shot, double scale,
     return out.str();
 }
 
-// Waits until `done` holds; false when it did not within a deadline that is only a safety net.
-bool eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+// How long the tests wait for what the window should do at most: a safety net only.
+constexpr std::chrono::seconds kLimit{20};
 
 // How many frames the window has shown and how often it woke.
 struct Counts {
@@ -209,18 +203,29 @@ class WindowTest : public MainQueueFixture {
         return ending;
     }
 
-    // The window's place on the screen, once it is shown.
-    std::optional<XScreen::Place> shown() {
-        std::optional<XScreen::Place> place;
-        eventually([&] { return (place = screen_->find(kTitle)).has_value(); });
-        return place;
+    // Runs the window as `runWhile` does; `steps` run once the window is shown, with its place on
+    // the screen.
+    Window::Ending runShown(Window& window,
+                            const std::function<void(const XScreen::Place&)>& steps) {
+        return runWhile(window, [&] {
+            std::optional<XScreen::Place> place;
+            eventually([&] { return (place = screen_->find(kTitle)).has_value(); }, kLimit);
+            ASSERT_TRUE(place) << "no window was shown";
+            steps(*place);
+        });
     }
 
-    // Waits until the screen shows the table, then reports what differs.
+    // Waits until the screen shows the table; what differs in the last shot when it did not.
     std::string showsEventually(const XScreen::Place& place, double scale,
                                 const std::vector<Expected>& table) {
-        eventually([&] { return differences(screen_->shoot(place), scale, table).empty(); });
-        return differences(screen_->shoot(place), scale, table);
+        std::string differing;
+        eventually(
+            [&] {
+                differing = differences(screen_->shoot(place), scale, table);
+                return differing.empty();
+            },
+            kLimit);
+        return differing;
     }
 
     // Clicks at a point of the view, in points.
@@ -250,13 +255,11 @@ class WindowScaleTest : public WindowTest,
 TEST_P(WindowScaleTest, theServerShowsTheHostsPixelsAtTheWindowsScale) {
     auto window = open(GetParam());
     ASSERT_TRUE(window);
-    runWhile(*window, [&] {
-        const auto place = shown();
-        ASSERT_TRUE(place) << "no window was shown";
-        EXPECT_EQ(place->width, GetParam() ? 200 : 400);
-        EXPECT_EQ(place->height, GetParam() ? 150 : 300);
+    runShown(*window, [&](const XScreen::Place& place) {
+        EXPECT_EQ(place.width, GetParam() ? 200 : 400);
+        EXPECT_EQ(place.height, GetParam() ? 150 : 300);
         EXPECT_EQ(
-            showsEventually(*place, scale(), {kTopBand, kButton, kHalfBlue, kClear, kFirstShade}),
+            showsEventually(place, scale(), {kTopBand, kButton, kHalfBlue, kClear, kFirstShade}),
             "");
     });
 }
@@ -264,19 +267,17 @@ TEST_P(WindowScaleTest, theServerShowsTheHostsPixelsAtTheWindowsScale) {
 TEST_P(WindowScaleTest, aClickThroughTheServerPressesTheButtonOnce) {
     auto window = open(GetParam());
     ASSERT_TRUE(window);
-    runWhile(*window, [&] {
-        const auto place = shown();
-        ASSERT_TRUE(place) << "no window was shown";
-        ASSERT_EQ(showsEventually(*place, scale(), {kButton}), "");
+    runShown(*window, [&](const XScreen::Place& place) {
+        ASSERT_EQ(showsEventually(place, scale(), {kButton}), "");
         // The first click of all counts too, although it brings the window forward.
-        click(*place, scale(), 50, 75);
-        EXPECT_TRUE(eventually([&] { return presses_ == 1; }));
-        EXPECT_EQ(showsEventually(*place, scale(), {kPressedButton, kTopBand, kHalfBlue}), "");
+        click(place, scale(), 50, 75);
+        EXPECT_TRUE(eventually([&] { return presses_ == 1; }, kLimit));
+        EXPECT_EQ(showsEventually(place, scale(), {kPressedButton, kTopBand, kHalfBlue}), "");
         // Beside the button nothing is pressed. The band's tap comes after it: once the band has
         // counted it, the window has handled the click beside the button.
-        click(*place, scale(), 125, 75);
-        click(*place, scale(), 100, 125);
-        EXPECT_TRUE(eventually([&] { return bandTaps_ == 1; }));
+        click(place, scale(), 125, 75);
+        click(place, scale(), 100, 125);
+        EXPECT_TRUE(eventually([&] { return bandTaps_ == 1; }, kLimit));
         EXPECT_EQ(presses_, 1);
     });
 }
@@ -296,13 +297,11 @@ TEST_F(WindowTest, aWheelTurnedThroughTheServerScrollsTheViewUnderThePointer) {
                                      })));
     auto window = open();
     ASSERT_TRUE(window);
-    runWhile(*window, [&] {
-        const auto place = shown();
-        ASSERT_TRUE(place) << "no window was shown";
-        ASSERT_EQ(showsEventually(*place, 2, {{100, 140, {208, 48, 32}}}), "");
+    runShown(*window, [&](const XScreen::Place& place) {
+        ASSERT_EQ(showsEventually(place, 2, {{100, 140, {208, 48, 32}}}), "");
         // Two notches towards the user: 80 points down the content.
-        screen_->wheelDown(place->x + 200, place->y + 150, 2);
-        EXPECT_EQ(showsEventually(*place, 2, {{100, 65, {208, 48, 32}}, {100, 75, {48, 160, 64}}}),
+        screen_->wheelDown(place.x + 200, place.y + 150, 2);
+        EXPECT_EQ(showsEventually(place, 2, {{100, 65, {208, 48, 32}}, {100, 75, {48, 160, 64}}}),
                   "");
     });
 }
@@ -310,20 +309,18 @@ TEST_F(WindowTest, aWheelTurnedThroughTheServerScrollsTheViewUnderThePointer) {
 TEST_F(WindowTest, sleepsWhileNothingChangesAndDrawsOnceForAChangePostedFromAnotherThread) {
     auto window = open();
     ASSERT_TRUE(window);
-    runWhile(*window, [&] {
-        const auto place = shown();
-        ASSERT_TRUE(place) << "no window was shown";
+    runShown(*window, [&](const XScreen::Place& place) {
         // The window has taken in all that the server sent it up to the click once the click has
         // pressed the button and shown it.
-        click(*place, 2, 50, 75);
-        ASSERT_EQ(showsEventually(*place, 2, {kPressedButton}), "");
+        click(place, 2, 50, 75);
+        ASSERT_EQ(showsEventually(place, 2, {kPressedButton}), "");
 
         const Counts idle = countsOf(*window);
         EXPECT_EQ(countsAfterAQuietWhile(*window, 1s), idle) << "drew or woke for nothing";
 
         MainQueue::async([&] { shade_.set(1); });
-        EXPECT_TRUE(eventually([&] { return window->frames() == idle.frames + 1; }));
-        EXPECT_EQ(showsEventually(*place, 2, {kSecondShade, kPressedButton}), "");
+        EXPECT_TRUE(eventually([&] { return window->frames() == idle.frames + 1; }, kLimit));
+        EXPECT_EQ(showsEventually(place, 2, {kSecondShade, kPressedButton}), "");
         EXPECT_EQ(countsAfterAQuietWhile(*window, 500ms),
                   (Counts{idle.frames + 1, idle.wakes + 1}));
     });
@@ -332,12 +329,10 @@ TEST_F(WindowTest, sleepsWhileNothingChangesAndDrawsOnceForAChangePostedFromAnot
 TEST_F(WindowTest, aTimerWakesTheSleepingWindowWhenItIsDue) {
     auto window = open();
     ASSERT_TRUE(window);
-    runWhile(*window, [&] {
-        const auto place = shown();
-        ASSERT_TRUE(place) << "no window was shown";
-        ASSERT_EQ(showsEventually(*place, 2, {kFirstShade}), "");
+    runShown(*window, [&](const XScreen::Place& place) {
+        ASSERT_EQ(showsEventually(place, 2, {kFirstShade}), "");
         Timer timer = Timer::after(200ms, [&] { shade_.set(1); });
-        EXPECT_EQ(showsEventually(*place, 2, {kSecondShade}), "");
+        EXPECT_EQ(showsEventually(place, 2, {kSecondShade}), "");
     });
 }
 
@@ -346,7 +341,7 @@ TEST_F(WindowTest, whileAnimatingItDrawsFrameAfterFrameThenOnceAtRestAndSleeps) 
     ASSERT_TRUE(window);
     window->isAnimating = [&window] { return window->frames() < 10; };
     runWhile(*window, [&] {
-        EXPECT_TRUE(eventually([&] { return window->frames() >= 11; }));
+        EXPECT_TRUE(eventually([&] { return window->frames() >= 11; }, kLimit));
         const std::uint64_t wakes = window->wakes();
         EXPECT_EQ(countsAfterAQuietWhile(*window, 500ms), (Counts{11, wakes}));
     });
@@ -355,18 +350,16 @@ TEST_F(WindowTest, whileAnimatingItDrawsFrameAfterFrameThenOnceAtRestAndSleeps) 
 TEST_F(WindowTest, followsTheHostsAnimationFrameAfterFrameAndSleepsOnceItHasEnded) {
     auto window = open();
     ASSERT_TRUE(window);
-    runWhile(*window, [&] {
-        const auto place = shown();
-        ASSERT_TRUE(place) << "no window was shown";
-        ASSERT_EQ(showsEventually(*place, 2, {kFirstShade}), "");
+    runShown(*window, [&](const XScreen::Place& place) {
+        ASSERT_EQ(showsEventually(place, 2, {kFirstShade}), "");
         const std::uint64_t before = window->frames();
         MainQueue::async([&] { withAnimation(Animation::linear(1), [&] { shade_.set(1); }); });
         // The test's clock stands still: the animation goes on, and so do the frames.
-        EXPECT_TRUE(eventually([&] { return window->frames() >= before + 30; }));
-        EXPECT_EQ(differences(screen_->shoot(*place), 2, {kFirstShade}), "");
+        EXPECT_TRUE(eventually([&] { return window->frames() >= before + 30; }, kLimit));
+        EXPECT_EQ(differences(screen_->shoot(place), 2, {kFirstShade}), "");
 
         MainQueue::async([&] { clock_.advance(2); });
-        EXPECT_EQ(showsEventually(*place, 2, {kSecondShade}), "");
+        EXPECT_EQ(showsEventually(place, 2, {kSecondShade}), "");
         const Counts atRest = countsOf(*window);
         EXPECT_EQ(countsAfterAQuietWhile(*window, 500ms), atRest);
     });
@@ -379,16 +372,14 @@ class WindowCloseTest : public WindowTest, public testing::WithParamInterface<Cl
 TEST_P(WindowCloseTest, endsTheRunAndHidesTheWindow) {
     auto window = open();
     ASSERT_TRUE(window);
-    const Window::Ending ending = runWhile(*window, [&] {
-        const auto place = shown();
-        ASSERT_TRUE(place) << "no window was shown";
-        ASSERT_EQ(showsEventually(*place, 2, {kTopBand}), "");
+    const Window::Ending ending = runShown(*window, [&](const XScreen::Place& place) {
+        ASSERT_EQ(showsEventually(place, 2, {kTopBand}), "");
         if (GetParam() == CloseBy::escape) {
-            screen_->pressEscape(place->x + 10, place->y + 10);
+            screen_->pressEscape(place.x + 10, place.y + 10);
         } else {
-            screen_->requestClose(place->window);
+            screen_->requestClose(place.window);
         }
-        EXPECT_TRUE(eventually([&] { return runEnded_.load(); })) << "the run did not end";
+        EXPECT_TRUE(eventually([&] { return runEnded_.load(); }, kLimit)) << "the run did not end";
     });
     EXPECT_EQ(ending, Window::Ending::closed);
     EXPECT_FALSE(screen_->find(kTitle).has_value()) << "the window is still shown";
@@ -406,14 +397,12 @@ INSTANTIATE_TEST_SUITE_P(Ways, WindowCloseTest,
 TEST_F(WindowTest, aStoppedMainQueueEndsTheRun) {
     auto window = open();
     ASSERT_TRUE(window);
-    const Window::Ending ending = runWhile(*window, [&] {
-        const auto place = shown();
-        ASSERT_TRUE(place) << "no window was shown";
+    const Window::Ending ending = runShown(*window, [&](const XScreen::Place& place) {
         // Once the click shows, the window waits with nothing else to do.
-        click(*place, 2, 50, 75);
-        ASSERT_EQ(showsEventually(*place, 2, {kPressedButton}), "");
+        click(place, 2, 50, 75);
+        ASSERT_EQ(showsEventually(place, 2, {kPressedButton}), "");
         MainQueue::stop();
-        EXPECT_TRUE(eventually([&] { return runEnded_.load(); })) << "the run did not end";
+        EXPECT_TRUE(eventually([&] { return runEnded_.load(); }, kLimit)) << "the run did not end";
     });
     EXPECT_EQ(ending, Window::Ending::stopped);
 }

@@ -1,4 +1,4 @@
-#include "tests/platform/window/XScreen.h"
+#include "tests/support/x11/XScreen.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -8,7 +8,7 @@
 
 #include <bit>
 
-namespace platform::ui {
+namespace testsupport {
 
 struct XScreen::Connection {
     explicit Connection(Display* display) : display(display) {}
@@ -19,7 +19,8 @@ struct XScreen::Connection {
     Display* display;
 };
 
-Result<std::unique_ptr<XScreen>, std::string> XScreen::connect(const std::string& display) {
+platform::Result<std::unique_ptr<XScreen>, std::string> XScreen::connect(
+    const std::string& display) {
     Display* connection = XOpenDisplay(display.c_str());
     if (connection == nullptr) {
         return "cannot connect to the X server at " + display;
@@ -150,4 +151,4 @@ void XScreen::requestClose(unsigned long window) {
     XSync(display, False);
 }
 
-}  // namespace platform::ui
+}  // namespace testsupport

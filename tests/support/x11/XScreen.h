@@ -14,7 +14,7 @@
 
 #include "platform/foundation/Result.h"
 
-namespace platform::ui {
+namespace testsupport {
 
 class XScreen {
   public:
@@ -40,7 +40,8 @@ class XScreen {
         Rgb at(int x, int y) const { return pixels.at(static_cast<std::size_t>(y * width + x)); }
     };
 
-    static Result<std::unique_ptr<XScreen>, std::string> connect(const std::string& display);
+    static platform::Result<std::unique_ptr<XScreen>, std::string> connect(
+        const std::string& display);
     ~XScreen();
     XScreen(const XScreen&) = delete;
     XScreen& operator=(const XScreen&) = delete;
@@ -68,4 +69,4 @@ class XScreen {
     std::unique_ptr<Connection> connection_;
 };
 
-}  // namespace platform::ui
+}  // namespace testsupport

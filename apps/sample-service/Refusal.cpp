@@ -1,8 +1,8 @@
-#include "apps/tallyra-rates-server/Refusal.h"
+#include "apps/sample-service/Refusal.h"
 
 #include <boost/json.hpp>
 
-namespace tallyra {
+namespace sampleservice {
 
 void refuse(httplib::Response& response, int status, std::string_view reason) {
     response.status = status;
@@ -10,4 +10,4 @@ void refuse(httplib::Response& response, int status, std::string_view reason) {
                          "application/json; charset=utf-8");
 }
 
-}  // namespace tallyra
+}  // namespace sampleservice

@@ -161,20 +161,23 @@ void indexTree(const LaidOutView& view, const std::string& identity,
 struct Animator::Walk {
     std::unordered_map<std::string, const LaidOutView*> before;
     std::unordered_set<std::string> seen;
-    double now = 0;
     bool initial = false;
 };
 
-void Animator::commit(const LaidOutView& model, std::optional<Animation> animation, double now,
-                      const Rect& canvas, bool initial) {
+void Animator::commit(LaidOutView model, std::optional<Animation> animation, double now,
+                      const Rect& canvas) {
     canvas_ = canvas;
-    // What is drawn now is where every change starts from.
-    LaidOutView drawn = hasModel_ ? sample(now) : LaidOutView{};
+    // What is drawn now is where every change starts from: the model itself while nothing moves.
+    LaidOutView moving;
+    const LaidOutView* drawn = &model_;
     Walk walk;
-    walk.now = now;
-    walk.initial = initial || !hasModel_;
+    walk.initial = !hasModel_;
     if (hasModel_) {
-        indexTree(drawn, "", walk.before);
+        if (isAnimating(now)) {
+            moving = sample(now);
+            drawn = &moving;
+        }
+        indexTree(*drawn, "", walk.before);
     }
 
     std::function<void(const LaidOutView&, const std::string&, std::optional<Animation>, bool)>
@@ -289,7 +292,7 @@ void Animator::commit(const LaidOutView& model, std::optional<Animation> animati
                                                  Passage{chosen, *passage, now, dx, dy}});
                           });
             };
-        leave(drawn, "");
+        leave(*drawn, "");
         // A view that came back is no ghost.
         std::erase_if(ghosts_,
                       [&walk](const Ghost& ghost) { return walk.seen.contains(ghost.identity); });
@@ -298,12 +301,12 @@ void Animator::commit(const LaidOutView& model, std::optional<Animation> animati
     for (auto it = tracks_.begin(); it != tracks_.end();) {
         it = walk.seen.contains(it->first) ? std::next(it) : tracks_.erase(it);
     }
-    model_ = model;
+    model_ = std::move(model);
     hasModel_ = true;
     forget(now);
 }
 
-void Animator::apply(LaidOutView& view, const std::string& identity, double now) {
+void Animator::apply(LaidOutView& view, const std::string& identity, double now) const {
     if (const auto found = tracks_.find(identity); found != tracks_.end()) {
         Values values = valuesOf(view);
         if (values.shape == found->second.shape) {
@@ -338,9 +341,15 @@ void Animator::apply(LaidOutView& view, const std::string& identity, double now)
     }
 }
 
-LaidOutView Animator::sample(double now) {
+LaidOutView Animator::sample(double now) const {
+    // At rest every track has ended: the tree is drawn as it was laid out.
+    if (!isAnimating(now)) {
+        return model_;
+    }
     LaidOutView drawn = model_;
-    apply(drawn, "", now);
+    if (!tracks_.empty() || !entering_.empty()) {
+        apply(drawn, "", now);
+    }
     for (const Ghost& ghost : ghosts_) {
         const double elapsed = now - ghost.passage.start;
         if (ghost.passage.animation.isFinished(elapsed)) {
@@ -378,12 +387,17 @@ LaidOutView Animator::sample(double now) {
 }
 
 void Animator::forget(double now) {
-    for (auto& [identity, tracks] : tracks_) {
-        for (auto& track : tracks.elements) {
+    // A view whose tracks have all ended needs none: it is drawn as laid out, and its next change
+    // starts from there.
+    for (auto it = tracks_.begin(); it != tracks_.end();) {
+        bool moving = false;
+        for (auto& track : it->second.elements) {
             if (track && track->animation.isFinished(now - track->start)) {
                 track.reset();
             }
+            moving = moving || track.has_value();
         }
+        it = moving ? std::next(it) : tracks_.erase(it);
     }
     std::erase_if(entering_, [now](const auto& entry) {
         return entry.second.animation.isFinished(now - entry.second.start);

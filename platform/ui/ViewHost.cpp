@@ -116,7 +116,7 @@ EnvironmentValues ViewHost::rootEnvironment() const {
 }
 
 bool ViewHost::needsUpdate() const {
-    return rootChanged_ || directChanged_ || graph_.hasMarks() || needsLayout_;
+    return rootChanged_ || directChanged_ || graph_.hasMarks();
 }
 
 bool ViewHost::isAnimating() const {
@@ -152,21 +152,8 @@ void ViewHost::update() {
          ++round) {
         const std::optional<Animation> animation = graph_.takeAnimation();
         resolve();
-        layOut();
-        animator_.commit(composed_, animation, clock_.now(),
-                         {0, 0, configuration_.size.width, configuration_.size.height},
-                         !committed_);
-        committed_ = true;
-        needsLayout_ = false;
-        drawnAt_.reset();
-    }
-    if (needsLayout_) {
-        layOut();
-        animator_.commit(composed_, std::nullopt, clock_.now(),
-                         {0, 0, configuration_.size.width, configuration_.size.height},
-                         !committed_);
-        committed_ = true;
-        needsLayout_ = false;
+        animator_.commit(layOut(), animation, clock_.now(),
+                         {0, 0, configuration_.size.width, configuration_.size.height});
         drawnAt_.reset();
     }
     updating_ = false;
@@ -308,7 +295,7 @@ EdgeInsets ViewHost::presentationInsets(PresentationStyle style) const {
     return insets;
 }
 
-void ViewHost::layOut() {
+LaidOutView ViewHost::layOut() const {
     Environment environment;
     environment.safeAreaInsets = configuration_.safeAreaInsets;
     environment.displayScale = configuration_.scale;
@@ -346,15 +333,17 @@ void ViewHost::layOut() {
         laid.offsetBy(frame.x, frame.y);
         composed.children.push_back(std::move(laid));
     }
-    composed_ = std::move(composed);
+    return composed;
 }
 
 const LaidOutView& ViewHost::presentedTree() {
     update();
     const double now = clock_.now();
-    if (!drawnAt_ || *drawnAt_ != now) {
+    // A tree sampled at rest stays as it is until the next commit, whatever the time.
+    if (!drawnAt_ || (*drawnAt_ != now && drawnMoves_)) {
         drawn_ = animator_.sample(now);
         drawnAt_ = now;
+        drawnMoves_ = animator_.isAnimating(now);
         if (pressedButton_) {
             dimPressed(drawn_, *pressedButton_);
         }

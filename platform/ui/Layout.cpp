@@ -864,9 +864,6 @@ class Engine {
                     out.children.push_back(
                         place(page, offered, x + shift, y, environment, Axis::none));
                 }
-                if (node.scrolling.geometry) {
-                    *node.scrolling.geometry = {frame.size(), frame.size()};
-                }
                 return;
             }
             case ViewKind::linearGradient:

@@ -40,6 +40,13 @@ bool dimPressed(LaidOutView& view, const std::string& identity) {
         view.presentationOpacity *= kPressedOpacity;
         return true;
     }
+    for (LaidOutView::Layer& layer : view.layers) {
+        for (LaidOutView& behind : layer.background) {
+            if (dimPressed(behind, identity)) {
+                return true;
+            }
+        }
+    }
     for (LaidOutView& child : view.children) {
         if (dimPressed(child, identity)) {
             return true;
@@ -528,8 +535,12 @@ void ViewHost::deliver(Point point, bool ending) {
 
 void ViewHost::scroll(Point point, double deltaX, double deltaY) {
     requireMainThread("ViewHost::scroll");
-    if (const auto target = wheelTargetAt(frontLayer(), point)) {
-        target(deltaX, deltaY);
+    const std::vector<GestureTarget> path = gesturesAt(frontLayer(), point);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        if (it->onWheel) {
+            it->onWheel(deltaX, deltaY);
+            return;
+        }
     }
 }
 

@@ -65,8 +65,8 @@ struct ViewNode {
     // Geometry reader: the content it makes from the room it is given.
     std::function<View(const GeometryProxy&)> geometryContent;
 
-    // Scroll view and paged view: what they show and where; layout tells `geometry` the sizes it
-    // found, for the gestures to read.
+    // Scroll view and paged view: what they show and where; layout tells a scroll view's
+    // `geometry` the sizes it found, for its wheel and drag to keep within the ends.
     struct Scrolling {
         enum class Axis { vertical, horizontal };
         struct Geometry {

@@ -97,13 +97,6 @@ void ViewHost::setRoot(View root) {
     scheduleFrame();
 }
 
-void ViewHost::setConfiguration(Configuration configuration) {
-    configuration_ = configuration;
-    // The screen's values reach every body through its environment.
-    rootChanged_ = true;
-    scheduleFrame();
-}
-
 void ViewHost::setEnvironment(std::function<void(EnvironmentValues&)> apply) {
     environmentChanges_.push_back(std::move(apply));
     rootChanged_ = true;
@@ -493,10 +486,9 @@ void ViewHost::deliver(Point point, bool ending) {
         if (!drag.began) {
             continue;
         }
-        const bool global = gesture.coordinateSpace == Modifier::DragGesture::Space::global;
         DragValue value;
-        value.startLocation = global ? touch.start : drag.target.local(touch.start);
-        value.location = global ? point : drag.target.local(point);
+        value.startLocation = drag.target.local(touch.start);
+        value.location = drag.target.local(point);
         value.translation = {value.location.x - value.startLocation.x,
                              value.location.y - value.startLocation.y};
         value.predictedEndTranslation = {value.translation.width + velocity.x * kCoast,

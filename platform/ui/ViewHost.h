@@ -51,7 +51,6 @@ class ViewHost {
 
     void setRoot(View root);
     const Configuration& configuration() const { return configuration_; }
-    void setConfiguration(Configuration configuration);
     // Changes the root's environment values (an open-URL action, for example).
     void setEnvironment(std::function<void(EnvironmentValues&)> apply);
     FrameClock& clock() const { return clock_; }
@@ -102,8 +101,6 @@ class ViewHost {
         bool presented = false;
     };
     std::function<void(const PresentationEvent& event)> onPresentationChange;
-
-    const ViewGraph& graph() const { return graph_; }
 
   private:
     struct Presented {

@@ -2,7 +2,9 @@
 
 #include <boost/json.hpp>
 #include <cmath>
+#include <cstddef>
 
+#include "platform/ui/HitTest.h"
 #include "platform/ui/ViewNode.h"
 
 namespace nuvkit::gallery {
@@ -59,13 +61,7 @@ double rounded(double value) {
 }
 
 boost::json::object nodeOf(const ui::LaidOutView& view, bool hiddenAround) {
-    bool hidden = hiddenAround;
-    for (const auto& layer : view.layers) {
-        if (const auto* opacity = layer.modifier.get<ui::Modifier::Opacity>();
-            opacity != nullptr && opacity->amount <= 0) {
-            hidden = true;
-        }
-    }
+    const bool hidden = hiddenAround || ui::drawsNothing(view);
     boost::json::object node;
     node["kind"] = kindName(view.kind);
     const ui::Rect& frame = view.contentFrame;
@@ -82,9 +78,10 @@ boost::json::object nodeOf(const ui::LaidOutView& view, bool hiddenAround) {
         node["hidden"] = true;
     }
     boost::json::array background;
-    for (const auto& layer : view.layers) {
-        for (const auto& behind : layer.background) {
-            background.push_back(nodeOf(behind, hidden));
+    for (std::size_t i = 0; i < view.layers.size(); ++i) {
+        // An overlay laid on outside an opacity of 0 still shows.
+        for (const auto& behind : view.layers[i].background) {
+            background.push_back(nodeOf(behind, hiddenAround || ui::drawsNothing(view, i + 1)));
         }
     }
     if (!background.empty()) {

@@ -8,15 +8,9 @@
 #include <memory>
 #include <string>
 
-namespace platform::system {
+#include "platform/foundation/HandleRelease.h"
 
-template <auto release>
-struct GlibRelease {
-    template <class T>
-    void operator()(T* pointer) const {
-        release(pointer);
-    }
-};
+namespace platform::system {
 
 // An attached source: released, it is also taken off its context.
 struct GSourceRelease {
@@ -27,13 +21,13 @@ struct GSourceRelease {
 };
 
 template <class T>
-using GObjectHolder = std::unique_ptr<T, GlibRelease<g_object_unref>>;
-using GErrorHolder = std::unique_ptr<GError, GlibRelease<g_error_free>>;
-using GTextHolder = std::unique_ptr<gchar, GlibRelease<g_free>>;
-using GVariantHolder = std::unique_ptr<GVariant, GlibRelease<g_variant_unref>>;
-using GMainContextHolder = std::unique_ptr<GMainContext, GlibRelease<g_main_context_unref>>;
+using GObjectHolder = std::unique_ptr<T, HandleRelease<&g_object_unref>>;
+using GErrorHolder = std::unique_ptr<GError, HandleRelease<&g_error_free>>;
+using GTextHolder = std::unique_ptr<gchar, HandleRelease<&g_free>>;
+using GVariantHolder = std::unique_ptr<GVariant, HandleRelease<&g_variant_unref>>;
+using GMainContextHolder = std::unique_ptr<GMainContext, HandleRelease<&g_main_context_unref>>;
 using GSourceHolder = std::unique_ptr<GSource, GSourceRelease>;
-using GBytesHolder = std::unique_ptr<GBytes, GlibRelease<g_bytes_unref>>;
+using GBytesHolder = std::unique_ptr<GBytes, HandleRelease<&g_bytes_unref>>;
 
 // GLib's message of `error`, or `fallback` when there is none.
 inline std::string messageOf(const GErrorHolder& error, const char* fallback = "unknown error") {

@@ -59,6 +59,18 @@ double springPosition(double response, double damping, double t) {
                    (std::cos(damped * t) + zeta * omega / damped * std::sin(damped * t));
 }
 
+// How far the spring of `springPosition` can be from its end at `t` and after: its swing is a
+// cosine and a sine under a decaying exponential, together at most 1 / sqrt(1 - zeta^2) times it;
+// a spring damped critically or more only creeps up, less and less far off.
+double springEnvelope(double response, double damping, double t) {
+    const double omega = 2 * std::numbers::pi / std::max(response, 1e-3);
+    const double zeta = std::max(damping, 0.0);
+    if (zeta >= 1) {
+        return (1 + omega * t) * std::exp(-omega * t);
+    }
+    return std::exp(-zeta * omega * t) / std::sqrt(1 - zeta * zeta);
+}
+
 thread_local std::optional<Animation>* current = nullptr;
 
 }  // namespace
@@ -84,11 +96,15 @@ Animation Animation::spring(double response, double dampingFraction, double blen
     spring.response_ = std::max(response, 1e-3);
     spring.dampingFraction_ = std::max(dampingFraction, 0.0);
     spring.blendDuration_ = std::max(blendDuration, 0.0);
-    // The time after which it stays within a thousandth of its end.
+    // The time after which it stays within a thousandth of its end, sampled at 240 Hz over at most
+    // a minute. Past the time where even the swing's envelope lies within half of that, no sample
+    // can stray: the scan stops there rather than sampling the rest of the minute.
     double settled = 0;
     for (double t = 0; t < 60; t += 1.0 / 240) {
         if (std::abs(1 - springPosition(spring.response_, spring.dampingFraction_, t)) > 1e-3) {
             settled = t + 1.0 / 240;
+        } else if (springEnvelope(spring.response_, spring.dampingFraction_, t) < 0.5e-3) {
+            break;
         }
     }
     spring.duration_ = settled;

@@ -13,16 +13,6 @@ namespace platform::ui {
 
 namespace {
 
-// The identity a laid-out view is matched by: the one the view graph gave it, else its place under
-// its parent.
-std::string identityOf(const LaidOutView& view, const std::string& parent, std::size_t index) {
-    const std::string& own = view.view.node().identity;
-    if (!own.empty()) {
-        return own;
-    }
-    return parent + "/" + std::to_string(index);
-}
-
 // The animatable values of one view, flat, and a text that tells which values there are: two
 // views whose shapes differ are not interpolated.
 struct Values {
@@ -98,6 +88,11 @@ void writeValues(LaidOutView& view, const std::vector<double>& values) {
 
 void markLeaving(LaidOutView& view) {
     view.leaving = true;
+    for (LaidOutView::Layer& layer : view.layers) {
+        for (LaidOutView& behind : layer.background) {
+            markLeaving(behind);
+        }
+    }
     for (LaidOutView& child : view.children) {
         markLeaving(child);
     }
@@ -132,18 +127,41 @@ std::pair<double, double> edgeMove(const std::optional<Edge>& edge, const Rect& 
     }
 }
 
-// Calls `visit` with each child and its identity; views that are leaving keep their own identity
-// and take no place among their siblings, so that the others keep theirs.
+// Calls `visit(inner, identity, child)` with each view inside `view`, matched by the identity the
+// view graph gave it, else by its place: first the views of its backgrounds and overlays (their
+// place is their modifier's, "/bg" and its index; `child` is none), then its children (`child` is
+// their index). Children that are leaving keep their own identity and take no place among their
+// siblings, so that the others keep theirs. A named view's identity is passed as it is, uncopied.
 template <class View, class Visit>
 void eachChild(View& view, const std::string& identity, Visit&& visit) {
-    std::size_t place = 0;
+    std::string place;
+    auto identityOf = [&place](const LaidOutView& inner, auto&& name) -> const std::string& {
+        const std::string& own = inner.view.node().identity;
+        if (!own.empty()) {
+            return own;
+        }
+        place = name();
+        return place;
+    };
+    for (std::size_t layer = 0; layer < view.layers.size(); ++layer) {
+        for (auto& behind : view.layers[layer].background) {
+            visit(behind,
+                  identityOf(behind, [&] { return identity + "/bg" + std::to_string(layer); }),
+                  std::optional<std::size_t>());
+        }
+    }
+    std::size_t at = 0;
     for (std::size_t i = 0; i < view.children.size(); ++i) {
         auto& child = view.children[i];
         if (child.leaving) {
-            visit(child, identityOf(child, identity + "/leaving", i), i);
+            visit(child,
+                  identityOf(child, [&] { return identity + "/leaving/" + std::to_string(i); }),
+                  std::optional<std::size_t>(i));
             continue;
         }
-        visit(child, identityOf(child, identity, place++), i);
+        visit(child, identityOf(child, [&] { return identity + "/" + std::to_string(at); }),
+              std::optional<std::size_t>(i));
+        ++at;
     }
 }
 
@@ -151,9 +169,8 @@ void indexTree(const LaidOutView& view, const std::string& identity,
                std::unordered_map<std::string, const LaidOutView*>& index) {
     index.emplace(identity, &view);
     eachChild(view, identity,
-              [&index](const LaidOutView& child, const std::string& id, std::size_t) {
-                  indexTree(child, id, index);
-              });
+              [&index](const LaidOutView& inner, const std::string& id,
+                       std::optional<std::size_t>) { indexTree(inner, id, index); });
 }
 
 }  // namespace
@@ -161,20 +178,23 @@ void indexTree(const LaidOutView& view, const std::string& identity,
 struct Animator::Walk {
     std::unordered_map<std::string, const LaidOutView*> before;
     std::unordered_set<std::string> seen;
-    double now = 0;
     bool initial = false;
 };
 
-void Animator::commit(const LaidOutView& model, std::optional<Animation> animation, double now,
-                      const Rect& canvas, bool initial) {
+void Animator::commit(LaidOutView model, std::optional<Animation> animation, double now,
+                      const Rect& canvas) {
     canvas_ = canvas;
-    // What is drawn now is where every change starts from.
-    LaidOutView drawn = hasModel_ ? sample(now) : LaidOutView{};
+    // What is drawn now is where every change starts from: the model itself while nothing moves.
+    LaidOutView moving;
+    const LaidOutView* drawn = &model_;
     Walk walk;
-    walk.now = now;
-    walk.initial = initial || !hasModel_;
+    walk.initial = !hasModel_;
     if (hasModel_) {
-        indexTree(drawn, "", walk.before);
+        if (isAnimating(now)) {
+            moving = sample(now);
+            drawn = &moving;
+        }
+        indexTree(*drawn, "", walk.before);
     }
 
     std::function<void(const LaidOutView&, const std::string&, std::optional<Animation>, bool)>
@@ -227,8 +247,9 @@ void Animator::commit(const LaidOutView& model, std::optional<Animation> animati
                 if (found == tracks_.end() && before.shape == after.shape &&
                     before.values == after.values) {
                     eachChild(view, identity,
-                              [&](const LaidOutView& child, const std::string& id, std::size_t) {
-                                  visit(child, id, effective, entering || parentEntering);
+                              [&](const LaidOutView& inner, const std::string& id,
+                                  std::optional<std::size_t>) {
+                                  visit(inner, id, effective, entering || parentEntering);
                               });
                     return;
                 }
@@ -253,25 +274,31 @@ void Animator::commit(const LaidOutView& model, std::optional<Animation> animati
                     }
                 }
             }
-            eachChild(view, identity,
-                      [&](const LaidOutView& child, const std::string& id, std::size_t) {
-                          visit(child, id, effective, entering || parentEntering);
-                      });
+            eachChild(
+                view, identity,
+                [&](const LaidOutView& inner, const std::string& id, std::optional<std::size_t>) {
+                    visit(inner, id, effective, entering || parentEntering);
+                });
         };
     visit(model, "", animation, false);
 
     // What was drawn and is no longer in the tree leaves by its transition, when the change is
-    // animated; the outermost view that leaves carries the ones inside it.
+    // animated; the outermost view that leaves carries the ones inside it. A background or overlay
+    // goes with its modifier at once: no place is left to draw it in.
     if (!walk.initial) {
         std::function<void(const LaidOutView&, const std::string&)> leave =
             [&](const LaidOutView& view, const std::string& identity) {
                 eachChild(view, identity,
-                          [&](const LaidOutView& child, const std::string& id, std::size_t i) {
+                          [&](const LaidOutView& child, const std::string& id,
+                              std::optional<std::size_t> index) {
                               if (child.leaving) {
                                   return;
                               }
                               if (walk.seen.contains(id)) {
                                   leave(child, id);
+                                  return;
+                              }
+                              if (!index) {
                                   return;
                               }
                               const Transition* transition = transitionOf(child);
@@ -285,11 +312,11 @@ void Animator::commit(const LaidOutView& model, std::optional<Animation> animati
                               LaidOutView subtree = child;
                               markLeaving(subtree);
                               const auto [dx, dy] = edgeMove(chosen.edge(), child.frame, canvas_);
-                              ghosts_.push_back({identity, id, i, std::move(subtree),
+                              ghosts_.push_back({identity, id, *index, std::move(subtree),
                                                  Passage{chosen, *passage, now, dx, dy}});
                           });
             };
-        leave(drawn, "");
+        leave(*drawn, "");
         // A view that came back is no ghost.
         std::erase_if(ghosts_,
                       [&walk](const Ghost& ghost) { return walk.seen.contains(ghost.identity); });
@@ -298,12 +325,12 @@ void Animator::commit(const LaidOutView& model, std::optional<Animation> animati
     for (auto it = tracks_.begin(); it != tracks_.end();) {
         it = walk.seen.contains(it->first) ? std::next(it) : tracks_.erase(it);
     }
-    model_ = model;
+    model_ = std::move(model);
     hasModel_ = true;
     forget(now);
 }
 
-void Animator::apply(LaidOutView& view, const std::string& identity, double now) {
+void Animator::apply(LaidOutView& view, const std::string& identity, double now) const {
     if (const auto found = tracks_.find(identity); found != tracks_.end()) {
         Values values = valuesOf(view);
         if (values.shape == found->second.shape) {
@@ -322,9 +349,10 @@ void Animator::apply(LaidOutView& view, const std::string& identity, double now)
             }
         }
     }
-    eachChild(view, identity, [this, now](LaidOutView& child, const std::string& id, std::size_t) {
-        apply(child, id, now);
-    });
+    eachChild(view, identity,
+              [this, now](LaidOutView& inner, const std::string& id, std::optional<std::size_t>) {
+                  apply(inner, id, now);
+              });
     if (const auto found = entering_.find(identity); found != entering_.end()) {
         const Passage& passage = found->second;
         const double elapsed = now - passage.start;
@@ -338,9 +366,15 @@ void Animator::apply(LaidOutView& view, const std::string& identity, double now)
     }
 }
 
-LaidOutView Animator::sample(double now) {
+LaidOutView Animator::sample(double now) const {
+    // At rest every track has ended: the tree is drawn as it was laid out.
+    if (!isAnimating(now)) {
+        return model_;
+    }
     LaidOutView drawn = model_;
-    apply(drawn, "", now);
+    if (!tracks_.empty() || !entering_.empty()) {
+        apply(drawn, "", now);
+    }
     for (const Ghost& ghost : ghosts_) {
         const double elapsed = now - ghost.passage.start;
         if (ghost.passage.animation.isFinished(elapsed)) {
@@ -353,11 +387,12 @@ LaidOutView Animator::sample(double now) {
                 return &view;
             }
             LaidOutView* found = nullptr;
-            eachChild(view, identity, [&](LaidOutView& child, const std::string& id, std::size_t) {
-                if (found == nullptr && !child.leaving) {
-                    found = find(child, id);
-                }
-            });
+            eachChild(view, identity,
+                      [&](LaidOutView& inner, const std::string& id, std::optional<std::size_t>) {
+                          if (found == nullptr && !inner.leaving) {
+                              found = find(inner, id);
+                          }
+                      });
             return found;
         };
         LaidOutView* parent = find(drawn, "");
@@ -378,12 +413,17 @@ LaidOutView Animator::sample(double now) {
 }
 
 void Animator::forget(double now) {
-    for (auto& [identity, tracks] : tracks_) {
-        for (auto& track : tracks.elements) {
+    // A view whose tracks have all ended needs none: it is drawn as laid out, and its next change
+    // starts from there.
+    for (auto it = tracks_.begin(); it != tracks_.end();) {
+        bool moving = false;
+        for (auto& track : it->second.elements) {
             if (track && track->animation.isFinished(now - track->start)) {
                 track.reset();
             }
+            moving = moving || track.has_value();
         }
+        it = moving ? std::next(it) : tracks_.erase(it);
     }
     std::erase_if(entering_, [now](const auto& entry) {
         return entry.second.animation.isFinished(now - entry.second.start);

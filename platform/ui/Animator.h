@@ -24,11 +24,11 @@ namespace platform::ui {
 
 class Animator {
   public:
-    // `initial` is the first tree of a host: everything in it is simply there.
-    void commit(const LaidOutView& model, std::optional<Animation> animation, double now,
-                const Rect& canvas, bool initial);
-    // The tree as drawn at `now`.
-    LaidOutView sample(double now);
+    // The first tree committed is simply there; every later one moves from the tree as drawn.
+    void commit(LaidOutView model, std::optional<Animation> animation, double now,
+                const Rect& canvas);
+    // The tree as drawn at `now`: the last one committed, as it is, while nothing moves.
+    LaidOutView sample(double now) const;
     bool isAnimating(double now) const;
 
   private:
@@ -59,7 +59,7 @@ class Animator {
     };
     struct Walk;
 
-    void apply(LaidOutView& view, const std::string& identity, double now);
+    void apply(LaidOutView& view, const std::string& identity, double now) const;
     void forget(double now);
 
     LaidOutView model_;

@@ -42,7 +42,6 @@ class BitmapImage final : public ImageContent {
 
     Size naturalSize(double fontSize) const override;
     void draw(cairo_t* context, const Rect& frame, const ColorValue& tint) const override;
-    bool isTemplate() const override { return false; }
 
     BitmapImage(CairoSurface surface, double scale);
 

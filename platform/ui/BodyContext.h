@@ -60,8 +60,6 @@ class BodyContext {
     }
 
     const EnvironmentValues& environment() const { return environment_; }
-    // The component's place in the tree.
-    const std::string& identity() const;
 
   private:
     std::shared_ptr<StateSlot>& slotNamed(std::string_view name);

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "platform/ui/HandleRelease.h"
+#include "platform/foundation/HandleRelease.h"
 
 namespace platform::ui {
 

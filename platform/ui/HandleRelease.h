@@ -1,16 +1,5 @@
 #pragma once
 
-// The deleter of an owning holder of a C library's handle: `std::unique_ptr<T,
-// HandleRelease<&library_destroy>>` releases the handle with the library's own function.
+// The shared deleter lives in platform/foundation; this name stays for the window's include.
 
-namespace platform::ui {
-
-template <auto release>
-struct HandleRelease {
-    template <class T>
-    void operator()(T* handle) const {
-        release(handle);
-    }
-};
-
-}  // namespace platform::ui
+#include "platform/foundation/HandleRelease.h"

@@ -46,33 +46,51 @@ std::optional<GestureTarget::Kind> gestureKind(const Modifier& modifier) {
     }
 }
 
-// A scroll view whose content fits along its axis has nothing to scroll, so its drag and the wheel
-// go to the scroll view around it (a short list inside a long page).
-bool hasRoomToScroll(const LaidOutView& view) {
-    const auto& geometry = view.view.node().scrolling.geometry;
-    if (view.kind != ViewKind::scrollView || !geometry) {
-        return true;
+// A background or overlay modifier's views, with what holds at its layer: the modifiers inside it
+// (clips, turns, an opacity) do not reach them.
+struct LaidOn {
+    const std::vector<LaidOutView>* views = nullptr;
+    Inherited inherited;
+    bool inFront = false;
+};
+
+bool collect(const LaidOutView& view, Point canvasPoint, Inherited inherited,
+             std::vector<GestureTarget>& path);
+
+// The path through the front-most of `views` with a gesture at the point, after `own`.
+bool collectAmong(const std::vector<LaidOutView>& views, Point canvasPoint,
+                  const Inherited& inherited, std::vector<GestureTarget>& own,
+                  std::vector<GestureTarget>& path) {
+    for (auto view = views.rbegin(); view != views.rend(); ++view) {
+        std::vector<GestureTarget> inner;
+        if (collect(*view, canvasPoint, inherited, inner)) {
+            path = std::move(own);
+            path.insert(path.end(), inner.begin(), inner.end());
+            return true;
+        }
     }
-    constexpr double kTolerance = 0.5;
-    return view.view.node().scrolling.axis == ViewNode::Scrolling::Axis::vertical
-               ? geometry->content.height > geometry->viewport.height + kTolerance
-               : geometry->content.width > geometry->viewport.width + kTolerance;
+    return false;
 }
 
-// The path of gestures to the front-most view with one at `point`; false when there is none.
+// The path of gestures to the front-most view with one at `point`; false when there is none. Front
+// to back: the overlays (the outermost first), the children, the backgrounds (the innermost first).
 bool collect(const LaidOutView& view, Point canvasPoint, Inherited inherited,
              std::vector<GestureTarget>& path) {
-    if (view.leaving || view.presentationOpacity <= 0) {
+    // What is leaving the tree takes no input.
+    if (view.leaving || drawsNothing(view, view.layers.size())) {
         return false;
     }
+    // Nothing inside an opacity of 0 takes input; what is laid on outside it still may.
+    const bool shows = !drawsNothing(view);
     std::vector<GestureTarget> own;
+    std::vector<LaidOn> laidOn;
     // Modifiers apply from the outermost in.
     for (std::size_t i = view.layers.size(); i-- > 0;) {
         const LaidOutView::Layer& layer = view.layers[i];
         const Modifier& modifier = layer.modifier;
         if (const auto* opacity = modifier.get<Modifier::Opacity>();
             opacity && opacity->amount <= 0) {
-            return false;
+            break;
         }
         if (const auto* disabled = modifier.get<Modifier::Disabled>();
             disabled && disabled->disabled) {
@@ -87,35 +105,51 @@ bool collect(const LaidOutView& view, Point canvasPoint, Inherited inherited,
             inherited.toLocal =
                 PointTransform::undoingRotation(rotation->degrees, anchor).after(inherited.toLocal);
         }
+        if (const auto* background = modifier.get<Modifier::Background>();
+            background && !layer.background.empty()) {
+            laidOn.push_back({&layer.background, inherited, background->inFront});
+        }
         const auto kind = gestureKind(modifier);
-        if (kind == GestureTarget::Kind::drag && !hasRoomToScroll(view)) {
+        if (!kind || !shows || inherited.disabled ||
+            (kind == GestureTarget::Kind::drag && view.contentFits())) {
             continue;
         }
-        if (kind && !inherited.disabled) {
-            const Point local = inherited.toLocal.apply(canvasPoint);
-            const bool clippedAway = inherited.clip && !inside(*inherited.clip, local);
-            if (inside(layer.inner, local) && !clippedAway) {
-                own.push_back(
-                    {*kind, modifier, layer.inner, inherited.toLocal, view.view.node().identity});
+        const Point local = inherited.toLocal.apply(canvasPoint);
+        const bool clippedAway = inherited.clip && !inside(*inherited.clip, local);
+        if (inside(layer.inner, local) && !clippedAway) {
+            GestureTarget target{
+                *kind,  modifier, layer.inner, inherited.toLocal, view.view.node().identity,
+                nullptr};
+            if (view.kind == ViewKind::scrollView && kind == GestureTarget::Kind::drag) {
+                target.onWheel = view.view.node().scrolling.onWheel;
             }
+            own.push_back(std::move(target));
+        }
+    }
+    for (const LaidOn& overlay : laidOn) {
+        if (overlay.inFront &&
+            collectAmong(*overlay.views, canvasPoint, overlay.inherited, own, path)) {
+            return true;
         }
     }
     const Point local = inherited.toLocal.apply(canvasPoint);
-    if (inherited.clip && !inside(*inherited.clip, local)) {
-        return false;
-    }
-    if (view.kind == ViewKind::scrollView || view.kind == ViewKind::pagedView) {
-        // What scrolled out of its frame cannot be touched.
-        inherited.clip = intersect(inherited.clip, view.contentFrame);
-        if (!inside(*inherited.clip, local)) {
-            return !own.empty() ? (path = std::move(own), true) : false;
+    if (!shows || (inherited.clip && !inside(*inherited.clip, local))) {
+        // What is clipped away takes nothing, not even the gestures around it.
+        own.clear();
+    } else {
+        const bool scrolls = view.kind == ViewKind::scrollView || view.kind == ViewKind::pagedView;
+        if (scrolls) {
+            // What scrolled out of its frame cannot be touched.
+            inherited.clip = intersect(inherited.clip, view.contentFrame);
+        }
+        if ((!scrolls || inside(*inherited.clip, local)) &&
+            collectAmong(view.children, canvasPoint, inherited, own, path)) {
+            return true;
         }
     }
-    for (auto child = view.children.rbegin(); child != view.children.rend(); ++child) {
-        std::vector<GestureTarget> inner;
-        if (collect(*child, canvasPoint, inherited, inner)) {
-            path = std::move(own);
-            path.insert(path.end(), inner.begin(), inner.end());
+    for (auto background = laidOn.rbegin(); background != laidOn.rend(); ++background) {
+        if (!background->inFront &&
+            collectAmong(*background->views, canvasPoint, background->inherited, own, path)) {
             return true;
         }
     }
@@ -133,20 +167,26 @@ struct TextSearch {
 };
 
 void findText(const LaidOutView& view, Inherited inherited, TextSearch& search) {
-    if (search.found || view.leaving || view.presentationOpacity <= 0) {
+    if (search.found || view.leaving || drawsNothing(view, view.layers.size())) {
         return;
     }
+    const bool shows = !drawsNothing(view);
+    // The background and overlay views that show, each with the clip at its layer.
+    std::vector<std::pair<const LaidOutView*, Inherited>> laidOn;
     for (std::size_t i = view.layers.size(); i-- > 0;) {
         const LaidOutView::Layer& layer = view.layers[i];
         if (const auto* opacity = layer.modifier.get<Modifier::Opacity>();
             opacity && opacity->amount <= 0) {
-            return;
+            break;
         }
         if (layer.modifier.kind() == Modifier::Kind::clipShape) {
             inherited.clip = intersect(inherited.clip, layer.inner);
         }
+        for (const LaidOutView& behind : layer.background) {
+            laidOn.emplace_back(&behind, inherited);
+        }
     }
-    if (view.text && view.text->string == search.text) {
+    if (shows && view.text && view.text->string == search.text) {
         Rect visible = view.contentFrame;
         if (inherited.clip) {
             visible = *intersect(inherited.clip, visible);
@@ -157,10 +197,12 @@ void findText(const LaidOutView& view, Inherited inherited, TextSearch& search) 
             return;
         }
     }
-    for (const LaidOutView::Layer& layer : view.layers) {
-        for (const LaidOutView& behind : layer.background) {
-            findText(behind, inherited, search);
-        }
+    // The innermost modifier's first.
+    for (auto behind = laidOn.rbegin(); behind != laidOn.rend(); ++behind) {
+        findText(*behind->first, behind->second, search);
+    }
+    if (!shows) {
+        return;
     }
     if (view.kind == ViewKind::scrollView || view.kind == ViewKind::pagedView) {
         inherited.clip = intersect(inherited.clip, view.contentFrame);
@@ -171,6 +213,19 @@ void findText(const LaidOutView& view, Inherited inherited, TextSearch& search) 
 }
 
 }  // namespace
+
+bool drawsNothing(const LaidOutView& view, std::size_t fromLayer) {
+    if (view.presentationOpacity <= 0) {
+        return true;
+    }
+    for (std::size_t i = fromLayer; i < view.layers.size(); ++i) {
+        if (const auto* opacity = view.layers[i].modifier.get<Modifier::Opacity>();
+            opacity && opacity->amount <= 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 PointTransform PointTransform::after(const PointTransform& first) const {
     // this ∘ first.
@@ -205,24 +260,6 @@ std::vector<GestureTarget> gesturesAt(const LaidOutView& root, Point point) {
     std::vector<GestureTarget> path;
     collect(root, point, Inherited{}, path);
     return path;
-}
-
-std::function<void(double dx, double dy)> wheelTargetAt(const LaidOutView& root, Point point) {
-    std::function<void(double, double)> found;
-    std::function<void(const LaidOutView&)> visit = [&](const LaidOutView& view) {
-        if (view.leaving || view.presentationOpacity <= 0 || !inside(view.frame, point)) {
-            return;
-        }
-        const auto& scrolling = view.view.node().scrolling;
-        if (view.kind == ViewKind::scrollView && scrolling.onWheel && hasRoomToScroll(view)) {
-            found = scrolling.onWheel;
-        }
-        for (const LaidOutView& child : view.children) {
-            visit(child);
-        }
-    };
-    visit(root);
-    return found;
 }
 
 std::optional<Point> centreOfText(const LaidOutView& root, std::string_view text,

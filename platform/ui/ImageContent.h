@@ -24,7 +24,6 @@ class ImageContent {
     virtual Size naturalSize(double fontSize) const = 0;
     // Draws into `frame`, stretched to it; a template in `tint`.
     virtual void draw(cairo_t* context, const Rect& frame, const ColorValue& tint) const = 0;
-    virtual bool isTemplate() const = 0;
 };
 
 }  // namespace platform::ui

@@ -1,5 +1,7 @@
 #include "platform/ui/LaidOutView.h"
 
+#include "platform/ui/ViewNode.h"
+
 namespace platform::ui {
 
 void LaidOutView::offsetBy(double dx, double dy) {
@@ -20,6 +22,21 @@ void LaidOutView::offsetBy(double dx, double dy) {
     for (LaidOutView& child : children) {
         child.offsetBy(dx, dy);
     }
+}
+
+bool LaidOutView::contentFits() const {
+    if (kind != ViewKind::scrollView) {
+        return false;
+    }
+    if (children.empty()) {
+        return true;
+    }
+    // Half a point of slack: a list that fits but for rounding scrolls nothing.
+    constexpr double kTolerance = 0.5;
+    const Rect& content = children.front().frame;
+    return view.node().scrolling.axis == ViewNode::Scrolling::Axis::vertical
+               ? content.height <= contentFrame.height + kTolerance
+               : content.width <= contentFrame.width + kTolerance;
 }
 
 void LaidOutView::walk(const std::function<void(const LaidOutView&)>& visit) const {

@@ -85,6 +85,9 @@ struct LaidOutView {
 
     // Moves the view and everything in it by (dx, dy) points.
     void offsetBy(double dx, double dy);
+    // A scroll view whose content, as laid out, fits in its frame along its axis: it has nothing
+    // to scroll. Every other view answers false.
+    bool contentFits() const;
 
     // This view, then its background views in order, then each child's walk.
     void walk(const std::function<void(const LaidOutView&)>& visit) const;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/EdgeInsets.h"
 #include "platform/ui/HashMix.h"
 #include "platform/ui/Modifier.h"
 #include "platform/ui/TextMeasurer.h"
@@ -30,15 +31,8 @@ struct Proposal {
     std::optional<double> height;
 };
 
-struct Insets {
-    double top = 0;
-    double leading = 0;
-    double bottom = 0;
-    double trailing = 0;
-};
-
-Insets insetsOf(const Modifier::Padding& padding) {
-    Insets insets;
+EdgeInsets insetsOf(const Modifier::Padding& padding) {
+    EdgeInsets insets;
     if (contains(padding.edges, Edge::top)) {
         insets.top = padding.length;
     }
@@ -413,7 +407,7 @@ class Engine {
             return measureLayer(view, layer - 1, proposal, inner, axis);
         }
         if (const auto* padding = modifier.get<Modifier::Padding>()) {
-            const Insets insets = insetsOf(*padding);
+            const EdgeInsets insets = insetsOf(*padding);
             const double across = insets.leading + insets.trailing;
             const double down = insets.top + insets.bottom;
             const Size child = measureLayer(
@@ -668,7 +662,7 @@ class Engine {
             inner = placeLayer(out, view, layer - 1, proposal, x, y, innerEnvironment, axis);
             outer = inner;
         } else if (const auto* padding = modifier.get<Modifier::Padding>()) {
-            const Insets insets = insetsOf(*padding);
+            const EdgeInsets insets = insetsOf(*padding);
             const Size size = measureLayer(view, layer, proposal, traitsOf(environment), axis);
             const Proposal offered{reduced(proposal.width, insets.leading + insets.trailing),
                                    reduced(proposal.height, insets.top + insets.bottom)};
@@ -832,10 +826,9 @@ class Engine {
                     return;
                 }
                 const bool vertical = node.scrolling.axis == ViewNode::Scrolling::Axis::vertical;
-                const TextTraits traits = traitsOf(environment);
-                const Proposal offered = vertical ? Proposal{frame.width, std::nullopt}
-                                                  : Proposal{std::nullopt, frame.height};
-                const Size content = measure(node.children.front(), offered, traits, Axis::none);
+                const Proposal offered = scrollContentProposal(node, {frame.width, frame.height});
+                const Size content =
+                    measure(node.children.front(), offered, traitsOf(environment), Axis::none);
                 const double room =
                     vertical ? content.height - frame.height : content.width - frame.width;
                 const double offset = std::clamp(node.scrolling.offset, 0.0, std::max(0.0, room));
@@ -864,9 +857,6 @@ class Engine {
                     out.children.push_back(
                         place(page, offered, x + shift, y, environment, Axis::none));
                 }
-                if (node.scrolling.geometry) {
-                    *node.scrolling.geometry = {frame.size(), frame.size()};
-                }
                 return;
             }
             case ViewKind::linearGradient:
@@ -893,14 +883,20 @@ class Engine {
         return {length(proposal.width, natural.width), length(proposal.height, natural.height)};
     }
 
+    // What a scroll view offers its content: its own length across its axis, and along it as much
+    // as the content likes.
+    static Proposal scrollContentProposal(const ViewNode& node, Proposal proposal) {
+        return node.scrolling.axis == ViewNode::Scrolling::Axis::vertical
+                   ? Proposal{proposal.width, std::nullopt}
+                   : Proposal{std::nullopt, proposal.height};
+    }
+
     Size scrollContentSize(const ViewNode& node, Proposal proposal, const TextTraits& traits) {
         if (node.children.empty()) {
             return {};
         }
-        const bool vertical = node.scrolling.axis == ViewNode::Scrolling::Axis::vertical;
-        const Proposal offered = vertical ? Proposal{proposal.width, std::nullopt}
-                                          : Proposal{std::nullopt, proposal.height};
-        return measure(node.children.front(), offered, traits, Axis::none);
+        return measure(node.children.front(), scrollContentProposal(node, proposal), traits,
+                       Axis::none);
     }
 
     Proposal aspectChildProposal(const View& view, std::size_t layer,
@@ -912,26 +908,17 @@ class Engine {
         return aspectProposal(ratio, aspect.contentMode, proposal, ideal);
     }
 
-    // `rect`, reaching out to the canvas's edges at each of `edges` where it touches the safe
-    // area's edge.
+    // `rect`, reaching out to the canvas's edges at each of `edges` where an unsafe area lies
+    // beyond it.
     Rect reachIntoUnsafeAreas(const Rect& rect, Edge edges) const {
-        constexpr double kTouch = 0.5;
-        double minX = rect.minX();
-        double minY = rect.minY();
-        double maxX = rect.maxX();
-        double maxY = rect.maxY();
-        if (contains(edges, Edge::top) && minY <= safe_.minY() + kTouch) {
-            minY = std::min(minY, canvas_.minY());
-        }
-        if (contains(edges, Edge::bottom) && maxY >= safe_.maxY() - kTouch) {
-            maxY = std::max(maxY, canvas_.maxY());
-        }
-        if (contains(edges, Edge::leading) && minX <= safe_.minX() + kTouch) {
-            minX = std::min(minX, canvas_.minX());
-        }
-        if (contains(edges, Edge::trailing) && maxX >= safe_.maxX() - kTouch) {
-            maxX = std::max(maxX, canvas_.maxX());
-        }
+        const EdgeInsets unsafe = unsafeInsetsAt(rect);
+        auto reaches = [edges](Edge edge, double inset) {
+            return contains(edges, edge) && inset > 0;
+        };
+        const double minX = reaches(Edge::leading, unsafe.leading) ? canvas_.minX() : rect.minX();
+        const double minY = reaches(Edge::top, unsafe.top) ? canvas_.minY() : rect.minY();
+        const double maxX = reaches(Edge::trailing, unsafe.trailing) ? canvas_.maxX() : rect.maxX();
+        const double maxY = reaches(Edge::bottom, unsafe.bottom) ? canvas_.maxY() : rect.maxY();
         return {minX, minY, maxX - minX, maxY - minY};
     }
 

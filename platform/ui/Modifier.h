@@ -26,8 +26,6 @@
 
 namespace platform::ui {
 
-struct EnvironmentValues;
-
 struct Modifier {
     struct Font {
         ui::Font font;
@@ -93,14 +91,12 @@ struct Modifier {
         std::function<void()> action;
     };
     struct DragGesture {
-        enum class Space { local, global };
         // How far the finger travels before the drag begins; 0 begins at touch-down.
         double minimumDistance = 10;
         std::function<void(const DragValue&)> onChanged;
         std::function<void(const DragValue&)> onEnded;
         // Runs alongside the gestures of the views around it rather than instead of them.
         bool simultaneous = false;
-        Space coordinateSpace = Space::local;
     };
     // Runs when the view comes into the tree.
     struct OnAppear {
@@ -132,9 +128,6 @@ struct Modifier {
     struct AspectRatio {
         std::optional<double> ratio;
         ContentMode contentMode = ContentMode::fit;
-    };
-    struct EnvironmentOverride {
-        std::function<void(EnvironmentValues&)> apply;
     };
     // A sheet or a full-screen cover shown while `isPresented` holds true.
     struct Presentation {
@@ -190,7 +183,6 @@ struct Modifier {
         multilineTextAlignment,
         rotationEffect,
         aspectRatio,
-        environmentOverride,
         presentation,
         navigationBarTitle,
         navigationBarHidden,
@@ -202,8 +194,8 @@ struct Modifier {
                      Frame, Background, ClipShape, Shadow, Opacity, Offset, TestIdentifier,
                      ContainerBackground, Disabled, TapGesture, ButtonAction, DragGesture, OnAppear,
                      OnChange, Id, IgnoresSafeArea, MultilineTextAlignment, RotationEffect,
-                     AspectRatio, EnvironmentOverride, Presentation, NavigationBarTitle,
-                     NavigationBarHidden, AnimationWatch, ViewTransition>;
+                     AspectRatio, Presentation, NavigationBarTitle, NavigationBarHidden,
+                     AnimationWatch, ViewTransition>;
 
     Value value;
 

@@ -139,7 +139,7 @@ void drawGradient(cairo_t* context, const LaidOutView& view) {
 // the content is in view.
 void drawScrollIndicator(cairo_t* context, const LaidOutView& view) {
     const auto& scrolling = view.view.node().scrolling;
-    if (view.kind != ViewKind::scrollView || !scrolling.showsIndicator || view.children.empty()) {
+    if (view.kind != ViewKind::scrollView || !scrolling.showsIndicator || view.contentFits()) {
         return;
     }
     const Rect& frame = view.contentFrame;
@@ -147,9 +147,6 @@ void drawScrollIndicator(cairo_t* context, const LaidOutView& view) {
     const bool vertical = scrolling.axis == ViewNode::Scrolling::Axis::vertical;
     const double length = vertical ? content.height : content.width;
     const double room = vertical ? frame.height : frame.width;
-    if (length <= room + 0.5) {
-        return;
-    }
     constexpr double kThickness = 3;
     constexpr double kInset = 3;
     const double shown = room / length;

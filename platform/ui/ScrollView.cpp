@@ -91,10 +91,6 @@ PagedView::PagedView(Binding<int> selection, std::vector<View> pages)
 
 View PagedView::body(BodyContext& context) const {
     const State<double> pull = context.state("pull", 0.0);
-    const auto geometry = context
-                              .stateWith<std::shared_ptr<Geometry>>(
-                                  "geometry", [] { return std::make_shared<Geometry>(); })
-                              .get();
     const int count = static_cast<int>(pages_.size());
     const int page = count == 0 ? 0 : std::clamp(selection_.get(), 0, count - 1);
 
@@ -107,7 +103,6 @@ View PagedView::body(BodyContext& context) const {
     settings.axis = ViewNode::Scrolling::Axis::horizontal;
     settings.page = page;
     settings.pull = pull.get();
-    settings.geometry = geometry;
     const Binding<int> selection = selection_;
     return scrolling(std::move(settings), ViewKind::pagedView, std::move(pages))
         .gesture(
@@ -120,8 +115,9 @@ View PagedView::body(BodyContext& context) const {
                 }
                 pull.set(pulled);
             },
-            [pull, page, count, geometry, selection](const DragValue& value) {
-                const double width = geometry->viewport.width;
+            [pull, page, count, selection](const DragValue& value) {
+                // The drag is on the paged view itself: its size is the page's.
+                const double width = value.size.width;
                 const double thrown = value.predictedEndTranslation.width;
                 int target = page;
                 if (thrown < -width / 2) {

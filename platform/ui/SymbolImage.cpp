@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <sstream>
 #include <utility>
 #include <vector>
+
+#include "platform/ui/CairoHandles.h"
 
 namespace platform::ui {
 
@@ -66,10 +69,7 @@ Glyph glyphFor(std::string_view name) {
     return Glyph::none;
 }
 
-struct HandleRelease {
-    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
-};
-using RsvgHandlePtr = std::unique_ptr<RsvgHandle, HandleRelease>;
+using RsvgHandlePtr = std::unique_ptr<RsvgHandle, HandleRelease<&g_object_unref>>;
 
 // The folders the icon theme may live in: $XDG_DATA_DIRS, else the usual two.
 std::vector<std::filesystem::path> themeFolders() {
@@ -188,10 +188,9 @@ void SymbolImage::draw(cairo_t* context, const Rect& frame, const ColorValue& ti
                 g_error_free(error);
             }
         }
-        cairo_pattern_t* shape = cairo_pop_group(context);
+        const CairoPattern shape(cairo_pop_group(context));
         cairo_set_source_rgba(context, tint.red, tint.green, tint.blue, tint.alpha);
-        cairo_mask(context, shape);
-        cairo_pattern_destroy(shape);
+        cairo_mask(context, shape.get());
         cairo_restore(context);
         return;
     }

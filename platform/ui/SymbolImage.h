@@ -31,7 +31,6 @@ class SymbolImage final : public ImageContent {
 
     Size naturalSize(double fontSize) const override;
     void draw(cairo_t* context, const Rect& frame, const ColorValue& tint) const override;
-    bool isTemplate() const override { return true; }
 
     struct Loaded;
     SymbolImage(std::string name, std::shared_ptr<Loaded> loaded);

@@ -13,8 +13,6 @@ namespace platform::ui {
 
 class Transition {
   public:
-    // No change of its own: the view is simply there or gone.
-    static Transition identity() { return Transition(); }
     static Transition opacity() {
         Transition fade;
         fade.fades_ = true;
@@ -28,14 +26,6 @@ class Transition {
         return moving;
     }
 
-    Transition combined(const Transition& other) const {
-        Transition both = *this;
-        both.fades_ = fades_ || other.fades_;
-        if (!both.edge_) {
-            both.edge_ = other.edge_;
-        }
-        return both;
-    }
     Transition animation(Animation animation) const {
         Transition own = *this;
         own.animation_ = animation;

@@ -61,12 +61,10 @@ void View::walk(const std::function<void(const View&)>& visit) const {
     }
 }
 
-std::shared_ptr<const ViewNode> View::componentNode(std::shared_ptr<const Component> component,
-                                                    const std::type_info& type) {
+std::shared_ptr<const ViewNode> View::componentNode(std::shared_ptr<const Component> component) {
     auto node = std::make_shared<ViewNode>();
     node->kind = ViewKind::component;
     node->component = std::move(component);
-    node->componentType = &type;
     return node;
 }
 
@@ -172,15 +170,15 @@ View View::onTapGesture(std::function<void()> action, int count) const {
 
 View View::gesture(double minimumDistance, std::function<void(const DragValue&)> onChanged,
                    std::function<void(const DragValue&)> onEnded) const {
-    return with({Modifier::DragGesture{minimumDistance, std::move(onChanged), std::move(onEnded),
-                                       false, Modifier::DragGesture::Space::local}});
+    return with(
+        {Modifier::DragGesture{minimumDistance, std::move(onChanged), std::move(onEnded), false}});
 }
 
 View View::simultaneousGesture(double minimumDistance,
                                std::function<void(const DragValue&)> onChanged,
                                std::function<void(const DragValue&)> onEnded) const {
-    return with({Modifier::DragGesture{minimumDistance, std::move(onChanged), std::move(onEnded),
-                                       true, Modifier::DragGesture::Space::local}});
+    return with(
+        {Modifier::DragGesture{minimumDistance, std::move(onChanged), std::move(onEnded), true}});
 }
 
 View View::onAppear(std::function<void()> action) const {
@@ -221,14 +219,6 @@ View View::aspectRatio(std::optional<double> ratio, ContentMode contentMode) con
 
 View View::scaledToFit() const {
     return aspectRatio(std::nullopt, ContentMode::fit);
-}
-
-View View::scaledToFill() const {
-    return aspectRatio(std::nullopt, ContentMode::fill);
-}
-
-View View::environment(std::function<void(EnvironmentValues&)> apply) const {
-    return with({Modifier::EnvironmentOverride{std::move(apply)}});
 }
 
 View View::sheet(Binding<bool> isPresented, std::function<View()> content) const {

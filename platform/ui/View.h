@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -42,7 +41,6 @@ namespace platform::ui {
 
 struct ViewNode;
 struct Modifier;
-struct EnvironmentValues;
 class Component;
 
 // One value of each serves the whole system where a view asks for the platform's default.
@@ -57,8 +55,7 @@ class View {
     explicit View(std::shared_ptr<const ViewNode> node);
     // A component (a type derived from `Component`) stands as a view wherever a view goes.
     template <class T, std::enable_if_t<std::is_base_of_v<Component, T>, int> = 0>
-    View(T component)
-        : View(componentNode(std::make_shared<const T>(std::move(component)), typeid(T))) {}
+    View(T component) : View(componentNode(std::make_shared<const T>(std::move(component)))) {}
 
     // Reading the tree, for layout and for tests.
     const ViewNode& node() const { return *node_; }
@@ -142,9 +139,7 @@ class View {
     View rotationEffect(double degrees, UnitPoint anchor = UnitPoint::center()) const;
     View aspectRatio(std::optional<double> ratio, ContentMode contentMode) const;
     View scaledToFit() const;
-    View scaledToFill() const;
-    // Changes the environment values of the components inside.
-    View environment(std::function<void(EnvironmentValues&)> apply) const;
+
     View sheet(Binding<bool> isPresented, std::function<View()> content) const;
     View fullScreenCover(Binding<bool> isPresented, std::function<View()> content) const;
     View navigationBarTitle(std::string title, bool inlineDisplay) const;
@@ -160,8 +155,8 @@ class View {
     View modifier(Modifier modifier) const;
 
   private:
-    static std::shared_ptr<const ViewNode> componentNode(std::shared_ptr<const Component> component,
-                                                         const std::type_info& type);
+    static std::shared_ptr<const ViewNode> componentNode(
+        std::shared_ptr<const Component> component);
     View with(Modifier modifier) const;
     View onChangeOf(ChangeKey value, std::function<void()> action) const;
     View animationOf(std::optional<Animation> animation, ChangeKey value) const;

@@ -45,10 +45,6 @@ void BodyContext::observe(ObservableObject& object) {
     subscribe(object.objectWillChange.connect([link = link()] { detail::invalidate(link); }));
 }
 
-const std::string& BodyContext::identity() const {
-    return element_.link->identity;
-}
-
 std::shared_ptr<StateSlot>& BodyContext::slotNamed(std::string_view name) {
     auto found = element_.slots.find(name);
     if (found == element_.slots.end()) {
@@ -84,19 +80,6 @@ std::string childIdentity(const std::string& parent, const View& child, std::siz
         }
     }
     return parent + "/" + std::to_string(index);
-}
-
-// The environment inside a node: its overrides, the outermost first so that the innermost wins.
-EnvironmentValues environmentInside(const std::vector<Modifier>& modifiers,
-                                    const EnvironmentValues& outside) {
-    EnvironmentValues inside = outside;
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) {
-        if (const auto* override = it->get<Modifier::EnvironmentOverride>();
-            override != nullptr && override->apply) {
-            override->apply(inside);
-        }
-    }
-    return inside;
 }
 
 }  // namespace
@@ -140,10 +123,6 @@ bool ViewGraph::hasMarks() const {
     return !marked_.empty();
 }
 
-std::size_t ViewGraph::componentCount() const {
-    return elements_.size();
-}
-
 std::optional<Animation> ViewGraph::takeAnimation() {
     std::optional<Animation> animation = pendingAnimation_;
     pendingAnimation_.reset();
@@ -167,14 +146,14 @@ View ViewGraph::resolveNode(const View& view, const std::string& identity,
     // The modifiers of a node from `first` on: background views resolved, actions and
     // presentations noted under the node's identity.
     auto resolveModifiers = [&](std::vector<Modifier>& modifiers, std::size_t first,
-                                const std::string& at, const EnvironmentValues& inside) {
+                                const std::string& at) {
         for (std::size_t i = first; i < modifiers.size(); ++i) {
             Modifier& modifier = modifiers[i];
             const std::string key = at + "@" + std::to_string(i);
             if (auto* background = std::get_if<Modifier::Background>(&modifier.value)) {
                 if (auto* behind = std::get_if<View>(&background->content)) {
-                    *behind =
-                        resolveNode(*behind, at + "/bg" + std::to_string(i), inside, fresh, walk);
+                    *behind = resolveNode(*behind, at + "/bg" + std::to_string(i), environment,
+                                          fresh, walk);
                 }
             } else if (const auto* appear = modifier.get<Modifier::OnAppear>()) {
                 appearing_.insert(key);
@@ -192,14 +171,14 @@ View ViewGraph::resolveNode(const View& view, const std::string& identity,
                 if (presentation->content && presentation->isPresented.get()) {
                     walk.presentations.push_back({key, presentation->style,
                                                   presentation->isPresented, presentation->content,
-                                                  inside, fresh});
+                                                  environment, fresh});
                 }
             }
         }
     };
 
     if (node.kind == ViewKind::component) {
-        const std::string id = identity + ":" + node.componentType->name();
+        const std::string id = identity + ":" + typeid(*node.component).name();
         auto& slot = elements_[id];
         if (!slot) {
             slot = std::make_unique<detail::Element>();
@@ -207,7 +186,6 @@ View ViewGraph::resolveNode(const View& view, const std::string& identity,
         }
         detail::Element& element = *slot;
         element.seen = pass_;
-        const EnvironmentValues inside = environmentInside(node.modifiers, environment);
         // A parent evaluated again hands its children new values; a child handed the very value
         // it had is not evaluated for that.
         const bool evaluate = !element.evaluated || marked_.contains(id) || forced_ ||
@@ -216,12 +194,11 @@ View ViewGraph::resolveNode(const View& view, const std::string& identity,
             marked_.erase(id);
             element.component = node.component;
             element.subscriptions.clear();
-            BodyContext context(element, inside);
+            BodyContext context(element, environment);
             element.body = node.component->body(context);
             element.evaluated = true;
-            ++evaluations_;
         }
-        const View body = resolveNode(element.body, id, inside, evaluate, walk);
+        const View body = resolveNode(element.body, id, environment, evaluate, walk);
         if (node.modifiers.empty()) {
             return body;
         }
@@ -229,18 +206,18 @@ View ViewGraph::resolveNode(const View& view, const std::string& identity,
         const std::size_t first = wrapped->modifiers.size();
         wrapped->modifiers.insert(wrapped->modifiers.end(), node.modifiers.begin(),
                                   node.modifiers.end());
-        resolveModifiers(wrapped->modifiers, first, id, environment);
+        resolveModifiers(wrapped->modifiers, first, id);
         return View(std::move(wrapped));
     }
 
     auto copy = std::make_shared<ViewNode>(node);
     copy->identity = identity;
-    const EnvironmentValues inside = environmentInside(node.modifiers, environment);
     for (std::size_t i = 0; i < copy->children.size(); ++i) {
-        copy->children[i] = resolveNode(
-            node.children[i], childIdentity(identity, node.children[i], i), inside, fresh, walk);
+        copy->children[i] =
+            resolveNode(node.children[i], childIdentity(identity, node.children[i], i), environment,
+                        fresh, walk);
     }
-    resolveModifiers(copy->modifiers, 0, identity, inside);
+    resolveModifiers(copy->modifiers, 0, identity);
     return View(std::move(copy));
 }
 

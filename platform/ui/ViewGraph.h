@@ -74,9 +74,6 @@ class ViewGraph {
     // The animation that the marks since the last call were made with, if any was; the marks made
     // inside `withAnimation` carry one.
     std::optional<Animation> takeAnimation();
-    // How many bodies were evaluated since the graph was made, and how many components it holds.
-    std::uint64_t evaluations() const { return evaluations_; }
-    std::size_t componentCount() const;
 
   private:
     friend void detail::invalidate(const std::weak_ptr<detail::ElementLink>& owner);
@@ -91,7 +88,6 @@ class ViewGraph {
     std::set<std::string> marked_;
     std::optional<Animation> pendingAnimation_;
     std::uint64_t pass_ = 0;
-    std::uint64_t evaluations_ = 0;
 
     // What the last pass saw: the views with appear actions, the watched values.
     std::set<std::string> appeared_;

@@ -40,6 +40,13 @@ bool dimPressed(LaidOutView& view, const std::string& identity) {
         view.presentationOpacity *= kPressedOpacity;
         return true;
     }
+    for (LaidOutView::Layer& layer : view.layers) {
+        for (LaidOutView& behind : layer.background) {
+            if (dimPressed(behind, identity)) {
+                return true;
+            }
+        }
+    }
     for (LaidOutView& child : view.children) {
         if (dimPressed(child, identity)) {
             return true;
@@ -90,13 +97,6 @@ void ViewHost::setRoot(View root) {
     scheduleFrame();
 }
 
-void ViewHost::setConfiguration(Configuration configuration) {
-    configuration_ = configuration;
-    // The screen's values reach every body through its environment.
-    rootChanged_ = true;
-    scheduleFrame();
-}
-
 void ViewHost::setEnvironment(std::function<void(EnvironmentValues&)> apply) {
     environmentChanges_.push_back(std::move(apply));
     rootChanged_ = true;
@@ -116,7 +116,7 @@ EnvironmentValues ViewHost::rootEnvironment() const {
 }
 
 bool ViewHost::needsUpdate() const {
-    return rootChanged_ || directChanged_ || graph_.hasMarks() || needsLayout_;
+    return rootChanged_ || directChanged_ || graph_.hasMarks();
 }
 
 bool ViewHost::isAnimating() const {
@@ -152,21 +152,8 @@ void ViewHost::update() {
          ++round) {
         const std::optional<Animation> animation = graph_.takeAnimation();
         resolve();
-        layOut();
-        animator_.commit(composed_, animation, clock_.now(),
-                         {0, 0, configuration_.size.width, configuration_.size.height},
-                         !committed_);
-        committed_ = true;
-        needsLayout_ = false;
-        drawnAt_.reset();
-    }
-    if (needsLayout_) {
-        layOut();
-        animator_.commit(composed_, std::nullopt, clock_.now(),
-                         {0, 0, configuration_.size.width, configuration_.size.height},
-                         !committed_);
-        committed_ = true;
-        needsLayout_ = false;
+        animator_.commit(layOut(), animation, clock_.now(),
+                         {0, 0, configuration_.size.width, configuration_.size.height});
         drawnAt_.reset();
     }
     updating_ = false;
@@ -308,7 +295,7 @@ EdgeInsets ViewHost::presentationInsets(PresentationStyle style) const {
     return insets;
 }
 
-void ViewHost::layOut() {
+LaidOutView ViewHost::layOut() const {
     Environment environment;
     environment.safeAreaInsets = configuration_.safeAreaInsets;
     environment.displayScale = configuration_.scale;
@@ -346,15 +333,17 @@ void ViewHost::layOut() {
         laid.offsetBy(frame.x, frame.y);
         composed.children.push_back(std::move(laid));
     }
-    composed_ = std::move(composed);
+    return composed;
 }
 
 const LaidOutView& ViewHost::presentedTree() {
     update();
     const double now = clock_.now();
-    if (!drawnAt_ || *drawnAt_ != now) {
+    // A tree sampled at rest stays as it is until the next commit, whatever the time.
+    if (!drawnAt_ || (*drawnAt_ != now && drawnMoves_)) {
         drawn_ = animator_.sample(now);
         drawnAt_ = now;
+        drawnMoves_ = animator_.isAnimating(now);
         if (pressedButton_) {
             dimPressed(drawn_, *pressedButton_);
         }
@@ -497,10 +486,9 @@ void ViewHost::deliver(Point point, bool ending) {
         if (!drag.began) {
             continue;
         }
-        const bool global = gesture.coordinateSpace == Modifier::DragGesture::Space::global;
         DragValue value;
-        value.startLocation = global ? touch.start : drag.target.local(touch.start);
-        value.location = global ? point : drag.target.local(point);
+        value.startLocation = drag.target.local(touch.start);
+        value.location = drag.target.local(point);
         value.translation = {value.location.x - value.startLocation.x,
                              value.location.y - value.startLocation.y};
         value.predictedEndTranslation = {value.translation.width + velocity.x * kCoast,
@@ -539,8 +527,12 @@ void ViewHost::deliver(Point point, bool ending) {
 
 void ViewHost::scroll(Point point, double deltaX, double deltaY) {
     requireMainThread("ViewHost::scroll");
-    if (const auto target = wheelTargetAt(frontLayer(), point)) {
-        target(deltaX, deltaY);
+    const std::vector<GestureTarget> path = gesturesAt(frontLayer(), point);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        if (it->onWheel) {
+            it->onWheel(deltaX, deltaY);
+            return;
+        }
     }
 }
 

@@ -51,7 +51,6 @@ class ViewHost {
 
     void setRoot(View root);
     const Configuration& configuration() const { return configuration_; }
-    void setConfiguration(Configuration configuration);
     // Changes the root's environment values (an open-URL action, for example).
     void setEnvironment(std::function<void(EnvironmentValues&)> apply);
     FrameClock& clock() const { return clock_; }
@@ -103,8 +102,6 @@ class ViewHost {
     };
     std::function<void(const PresentationEvent& event)> onPresentationChange;
 
-    const ViewGraph& graph() const { return graph_; }
-
   private:
     struct Presented {
         std::string key;
@@ -127,7 +124,8 @@ class ViewHost {
 
     EnvironmentValues rootEnvironment() const;
     void resolve();
-    void layOut();
+    // The root's tree and each presentation's over it, laid out in the canvas.
+    LaidOutView layOut() const;
     void scheduleFrame();
     Rect presentationFrame(PresentationStyle style) const;
     EdgeInsets presentationInsets(PresentationStyle style) const;
@@ -142,19 +140,18 @@ class ViewHost {
     bool rootChanged_ = true;
     // A presentation of `present` came or went.
     bool directChanged_ = false;
-    bool needsLayout_ = true;
     bool updating_ = false;
     bool framePosted_ = false;
     std::vector<Presented> presented_;
     std::vector<Direct> direct_;
     int nextToken_ = 1;
     std::vector<View> trees_;
-    // The laid-out trees (the model), and the tree as drawn at `drawnAt`.
-    LaidOutView composed_;
+    // Holds the laid-out trees (the model); `drawn_` is the tree as drawn at `drawnAt_`, and
+    // whether anything moved then.
     Animator animator_;
-    bool committed_ = false;
     LaidOutView drawn_;
     std::optional<double> drawnAt_;
+    bool drawnMoves_ = false;
     std::optional<Image> frame_;
     std::unique_ptr<Touch> touchState_;
     // The button that a finger holds, drawn dimmed as the platform's buttons are while pressed.

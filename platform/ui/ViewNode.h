@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -65,8 +64,8 @@ struct ViewNode {
     // Geometry reader: the content it makes from the room it is given.
     std::function<View(const GeometryProxy&)> geometryContent;
 
-    // Scroll view and paged view: what they show and where; layout tells `geometry` the sizes it
-    // found, for the gestures to read.
+    // Scroll view and paged view: what they show and where; layout tells a scroll view's
+    // `geometry` the sizes it found, for its wheel and drag to keep within the ends.
     struct Scrolling {
         enum class Axis { vertical, horizontal };
         struct Geometry {
@@ -86,9 +85,8 @@ struct ViewNode {
     };
     Scrolling scrolling;
 
-    // Component: the value whose body stands for the view, and its type.
+    // Component: the value whose body stands for the view.
     std::shared_ptr<const Component> component;
-    const std::type_info* componentType = nullptr;
 
     // Where the view sits in its tree, given by the view graph: the same for the same view from
     // one resolution of the tree to the next. Empty for a tree that was not resolved.

@@ -44,6 +44,26 @@ TEST(Animation, curvesGoFromStartToEndAsTheirShapeSays) {
     EXPECT_GT(Animation::spring(0.5, 1, 0).duration(), 0.5);
 }
 
+TEST(Animation, aSpringLastsUntilItStaysWithinAThousandthOfItsEnd) {
+    // Sampled at 240 Hz; a spring without damping swings for the whole minute that is looked at.
+    struct Case {
+        const char* name;
+        Animation spring;
+        double duration;
+    };
+    const Case cases[] = {
+        {"critically damped", Animation::spring(0.5, 1, 0), 0.7375},
+        {"damped more than critically", Animation::spring(0.4, 2, 0), 0.591666666666666},
+        {"the platform's own", Animation::spring(), 0.758333333333332},
+        {"lively", Animation::spring(0.5, 0.5, 0), 1.0125},
+        {"barely damped", Animation::spring(1, 0.1, 0), 10.670833333333},
+        {"undamped", Animation::spring(0.5, 0, 0), 60},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.spring.duration(), c.duration, 1e-9) << c.name;
+    }
+}
+
 // A square that sits at the top or, when `down` holds, 200 points lower; and a counter of its
 // evaluations.
 struct Mover : Component {

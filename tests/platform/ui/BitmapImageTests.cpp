@@ -1,7 +1,9 @@
 // Pictures decoded from PNG bytes and drawn by image views.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/BitmapImage.h"
 #include "platform/ui/Views.h"
@@ -12,15 +14,7 @@ namespace {
 
 TEST(BitmapImage, aPngIsDrawnStretchedToItsFrameInItsOwnColours) {
     // A 4 x 2 picture: red on the left half, blue on the right.
-    const View source =
-        hstack(Alignment::center, 0,
-               {color(Color(ColorValue{1, 0, 0, 1})), color(Color(ColorValue{0, 0, 1, 1}))});
-    const auto picture = Renderer::render(source, {4, 2}, {}, 1);
-    ASSERT_TRUE(picture.ok());
-    const auto png = picture.value().pngBytes();
-    ASSERT_TRUE(png.ok());
-    const auto decoded =
-        BitmapImage::fromPng(std::string(png.value().begin(), png.value().end()), 2);
+    const auto decoded = BitmapImage::fromPng(redBluePng(4, 2), 2);
     ASSERT_TRUE(decoded.ok()) << decoded.error();
     EXPECT_EQ(decoded.value()->naturalSize(17), (Size{2, 1}));
 
@@ -62,29 +56,31 @@ TEST(BitmapImage, bytesThatAreNoPictureOrTooLargeAreRefusedWithAReason) {
     // A PNG header that claims 100000 x 100000 pixels, and nothing after it.
     std::string huge = redBluePng(2, 2).substr(0, 33);
     huge.replace(16, 8, std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8));
+    using Decoder =
+        Result<std::shared_ptr<const BitmapImage>, std::string> (*)(std::string_view, double);
     struct Case {
+        const char* name;
+        Decoder decoder;
         std::string bytes;
+        // Empty where any reason will do, as long as there is one.
         const char* reason;
     };
     const Case cases[] = {
-        {"", "neither a PNG nor a JPEG image"},
-        {"GIF89a", "neither a PNG nor a JPEG image"},
-        {std::string("\xff\xd8\xff", 3) + "garbage", "cannot decode the JPEG image"},
-        {huge, "100000x100000 pixels is too large"},
+        {"nothing", BitmapImage::decode, "", "neither a PNG nor a JPEG image"},
+        {"a GIF", BitmapImage::decode, "GIF89a", "neither a PNG nor a JPEG image"},
+        {"a broken JPEG", BitmapImage::decode, std::string("\xff\xd8\xff", 3) + "garbage",
+         "cannot decode the JPEG image"},
+        {"too large", BitmapImage::decode, huge, "100000x100000 pixels is too large"},
+        {"nothing as PNG", BitmapImage::fromPng, "", ""},
+        {"a GIF as PNG", BitmapImage::fromPng, "GIF89a", ""},
+        {"a broken PNG", BitmapImage::fromPng, std::string("\x89PNG\r\n\x1a\n", 8) + "garbage", ""},
     };
     for (const Case& c : cases) {
-        const auto decoded = BitmapImage::decode(c.bytes);
-        ASSERT_FALSE(decoded.ok()) << c.reason;
-        EXPECT_NE(decoded.error().find(c.reason), std::string::npos) << decoded.error();
-    }
-}
-
-TEST(BitmapImage, bytesThatAreNoPngAreRefusedWithAReason) {
-    for (const std::string& bytes :
-         {std::string(), std::string("GIF89a"), std::string("\x89PNG\r\n\x1a\n", 8) + "garbage"}) {
-        const auto decoded = BitmapImage::fromPng(bytes);
-        ASSERT_FALSE(decoded.ok());
-        EXPECT_FALSE(decoded.error().empty());
+        const auto decoded = c.decoder(c.bytes, 1);
+        ASSERT_FALSE(decoded.ok()) << c.name;
+        EXPECT_FALSE(decoded.error().empty()) << c.name;
+        EXPECT_NE(decoded.error().find(c.reason), std::string::npos)
+            << c.name << ": " << decoded.error();
     }
 }
 

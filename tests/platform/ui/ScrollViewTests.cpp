@@ -81,6 +81,26 @@ TEST_F(ScrollViewTest, aWheelScrollsTheViewUnderItAndStopsAtTheEnds) {
     EXPECT_DOUBLE_EQ(rowY(host, 0), 0);
 }
 
+TEST_F(ScrollViewTest, aScrollViewThatCannotBeSeenOrIsDisabledTakesNoWheel) {
+    struct Case {
+        const char* name;
+        View (*make)(View);
+        double scrolled;
+    };
+    const Case cases[] = {
+        {"plain", [](View v) { return v; }, 120},
+        {"disabled", [](View v) { return v.disabled(true); }, 0},
+        {"disabled around it", [](View v) { return vstack({v}).disabled(true); }, 0},
+        {"opacity 0", [](View v) { return v.opacity(0); }, 0},
+    };
+    for (const Case& c : cases) {
+        ViewHost host(c.make(scrollView(rows())), configuration, clock);
+        host.scroll({100, 100}, 0, 120);
+        host.update();
+        EXPECT_DOUBLE_EQ(rowY(host, 0), -c.scrolled) << c.name;
+    }
+}
+
 TEST_F(ScrollViewTest, aScrollViewWhoseContentFitsLeavesDragsAndWheelsToTheOneAroundIt) {
     // A page: a short list in a scroll view of its own (two rows, all shown), then twenty rows.
     const View shortList =

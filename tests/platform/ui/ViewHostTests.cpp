@@ -67,6 +67,16 @@ TEST_F(ViewHostTest, viewsThatCannotBeSeenOrAreDisabledTakeNoTap) {
         {"disabled false", [](View v) { return v.disabled(false); }, true},
         {"clipped away",
          [](View v) { return v.offset(0, 60).frame(50, 50).clipShape(Shape::rectangle()); }, false},
+        // Laid on a view of its size: an overlay lies in front, a background behind a view that
+        // takes no tap.
+        {"an overlay", [](View v) { return color(kWhite).frame(50, 50).overlay(v); }, true},
+        {"a background", [](View v) { return color(kWhite).frame(50, 50).background(v); }, true},
+        {"an overlay at opacity 0",
+         [](View v) { return color(kWhite).frame(50, 50).overlay(v).opacity(0); }, false},
+        {"an overlay on a view at opacity 0",
+         [](View v) { return color(kWhite).frame(50, 50).opacity(0).overlay(v); }, true},
+        {"an overlay of a disabled view",
+         [](View v) { return color(kWhite).frame(50, 50).overlay(v).disabled(true); }, false},
     };
     for (const Case& c : cases) {
         log.clear();

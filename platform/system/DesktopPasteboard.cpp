@@ -1,5 +1,8 @@
 #include "platform/system/DesktopPasteboard.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -26,6 +29,33 @@ std::optional<std::vector<std::string>> helper() {
     }
     return std::nullopt;
 }
+
+// Writing to a helper that has already gone (it could not reach the display server) raises SIGPIPE,
+// which would end the whole process. While this lives the thread holds SIGPIPE blocked, so that the
+// write fails with EPIPE instead; a SIGPIPE raised meanwhile is taken off the thread before its
+// signal mask is restored.
+class PipeSignalBlock {
+  public:
+    PipeSignalBlock() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~PipeSignalBlock() {
+        if (sigismember(&previous_, SIGPIPE) == 0) {
+            const timespec none{};
+            while (sigtimedwait(&pipe_, nullptr, &none) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    PipeSignalBlock(const PipeSignalBlock&) = delete;
+    PipeSignalBlock& operator=(const PipeSignalBlock&) = delete;
+
+  private:
+    sigset_t pipe_{};
+    sigset_t previous_{};
+};
 
 std::optional<PasteboardError> copy(const std::string& text) {
     const auto arguments = helper();
@@ -58,12 +88,20 @@ std::optional<PasteboardError> copy(const std::string& text) {
         return PasteboardError{"cannot copy: " + messageOf(error)};
     }
     const GBytesHolder input(g_bytes_new(text.data(), text.size()));
+    const PipeSignalBlock pipeSignal;
+    bool readItAll = true;
     if (!g_subprocess_communicate(process.get(), input.get(), nullptr, nullptr, nullptr,
                                   &failure)) {
-        return PasteboardError{"cannot copy: " + messageOf(GErrorHolder(failure))};
+        const GErrorHolder error(failure);
+        // A helper that went before it had read the whole text: its exit status says why.
+        if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_BROKEN_PIPE) ||
+            !g_subprocess_wait(process.get(), nullptr, nullptr)) {
+            return PasteboardError{"cannot copy: " + messageOf(error)};
+        }
+        readItAll = false;
     }
     if (!g_subprocess_get_if_exited(process.get()) ||
-        g_subprocess_get_exit_status(process.get()) != 0) {
+        g_subprocess_get_exit_status(process.get()) != 0 || !readItAll) {
         return PasteboardError{"cannot copy: " + arguments->front() + " gave up (exit status " +
                                std::to_string(g_subprocess_get_if_exited(process.get())
                                                   ? g_subprocess_get_exit_status(process.get())

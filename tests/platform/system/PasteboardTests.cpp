@@ -108,9 +108,10 @@ TEST_F(DesktopPasteboardTest, onAnXServerTheTextCanBePastedByAnotherProgram) {
     ASSERT_EQ(paste.waitForExit(std::chrono::seconds(30)), 0) << paste.standardError();
     EXPECT_EQ(paste.standardOutput(), link);
 
-    // An X server that went away: the helper gives up.
+    // An X server that went away: the helper gives up, before it has read a text larger than a
+    // pipe holds, and the copy says so rather than ending the process by SIGPIPE.
     ::setenv("DISPLAY", ":999", 1);
-    const auto gone = copy(link);
+    const auto gone = copy(std::string(1 << 20, 'x'));
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->message, "cannot copy: xclip gave up (exit status 1)");
 }

@@ -27,8 +27,8 @@ class Renderer {
                                              double scale = defaultScale);
     // The same into `image`, cleared first, when it has the canvas's pixel size (a host that draws
     // frame after frame keeps one image); into a new image otherwise. Gives the image drawn into.
-    static Result<Image*, RenderError> renderInto(const LaidOutView& root, Size canvas, double scale,
-                                                  std::optional<Image>& image);
+    static Result<Image*, RenderError> renderInto(const LaidOutView& root, Size canvas,
+                                                  double scale, std::optional<Image>& image);
     // Lays `view` out in the canvas, then draws it.
     static Result<Image, RenderError> render(const View& view, Size canvas,
                                              const Environment& environment = {},

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "NuvKit/Console.h"
 #include "NuvKit/RootViewController.h"
 #include "platform/dispatch/MainThread.h"
+#include "platform/foundation/Console.h"
 #include "platform/ui/Views.h"
 
 namespace NuvKit {
@@ -49,7 +49,7 @@ NuvBannerAds::BannerVC::Coordinator::Coordinator(BannerVC parent) : parent(std::
 
 void NuvBannerAds::BannerVC::Coordinator::bannerViewDidFailToReceiveAd(sys::BannerView&,
                                                                        const sys::AdError& error) {
-    Console::writeLine("Error when receiving ads: " + error.localizedDescription);
+    platform::Console::writeLine("Error when receiving ads: " + error.localizedDescription);
 }
 
 }  // namespace NuvKit

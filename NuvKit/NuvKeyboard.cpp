@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "NuvKit/Color.h"
+#include "NuvKit/KeyboardKeys.h"
+#include "NuvKit/NavigationBarModifier.h"
+#include "NuvKit/NuvGeneralUtils.h"
 #include "platform/dispatch/MainThread.h"
-#include "platform/system/Device.h"
 #include "platform/system/SystemSound.h"
 #include "platform/ui/Views.h"
 
@@ -47,18 +49,16 @@ ui::View NuvKeyboard::body(ui::BodyContext& context) const {
         const auto tapped = tapped_;
         const double pdSize = pdSize_;
         keypad.push_back(
-            ui::vstack(ui::forEachIndex(
-                           static_cast<int>(rows.size()),
-                           [&rows, tapped, pdSize](int row) {
-                               return ui::hstack(ui::forEach(
-                                   rows[static_cast<std::size_t>(row)],
-                                   [](const NuvKeyboardModel& key) { return key.name(); },
-                                   [tapped, pdSize](const NuvKeyboardModel& key) {
-                                       return ui::View(numberButton(
-                                           key, pdSize,
-                                           [tapped](const std::string& name) { tapped(name); }));
-                                   }));
-                           }))
+            ui::vstack(
+                ui::forEachIndex(static_cast<int>(rows.size()),
+                                 [&rows, tapped, pdSize](int row) {
+                                     return ui::hstack(ui::forEach(
+                                         rows[static_cast<std::size_t>(row)],
+                                         [](const NuvKeyboardModel& key) { return key.name(); },
+                                         [tapped, pdSize](const NuvKeyboardModel& key) {
+                                             return ui::View(numberButton(key, pdSize, tapped));
+                                         }));
+                                 }))
                 .padding(ui::Edge::bottom)
                 .padding(ui::Edge::horizontal));
         const double screenHeight = context.environment().mainScreenBounds.height;
@@ -93,9 +93,7 @@ NuvKeyboard::numberButton::numberButton(NuvKeyboardModel data, double pdSize,
                                         std::function<void(const std::string&)> tapped)
     : data_(std::move(data)),
       pdSize_(pdSize),
-      fontsize_(platform::system::Device::userInterfaceIdiom() == platform::UserInterfaceIdiom::pad
-                    ? 40
-                    : 30),
+      fontsize_(NuvGeneralUtils::isIpad() ? 40 : 30),
       tapped_(std::move(tapped)) {}
 
 ui::View NuvKeyboard::numberButton::body(ui::BodyContext& context) const {
@@ -105,34 +103,33 @@ ui::View NuvKeyboard::numberButton::body(ui::BodyContext& context) const {
     const double fontsize = fontsize_;
     const ui::Color background = isTapped.get() ? ui::Color::gray() : key.bgColor();
 
-    const ui::View cell =
-        ui::geometryReader([key, fontsize, background](const ui::GeometryProxy& geometry) {
-            ui::View face;
-            if (const auto& symbol = key.symbolName()) {
-                // A symbol never grows past 90 % of the cell's inner width or height.
-                const double size =
-                    std::min({0.9 * geometry.size.width, fontsize, 0.9 * geometry.size.height});
-                face = ui::systemImage(*symbol).font(ui::Font::system(size));
-            } else {
-                face = ui::text(key.name()).font(ui::Font::system(fontsize));
-            }
-            face = face.multilineTextAlignment(ui::TextAlignment::center)
-                       .lineLimit(1)
-                       .foregroundColor(key.textColor())
-                       .minimumScaleFactor(0.05);
-            return ui::hstack(
-                       {ui::spacer(), ui::vstack({ui::spacer(), face, ui::spacer()}), ui::spacer()})
+    const ui::View cell = ui::geometryReader([key, fontsize,
+                                              background](const ui::GeometryProxy& geometry) {
+        ui::View face;
+        if (const auto& symbol = key.symbolName()) {
+            // A symbol never grows past 90 % of the cell's inner width or height.
+            const double size =
+                std::min({0.9 * geometry.size.width, fontsize, 0.9 * geometry.size.height});
+            face = ui::systemImage(*symbol).font(ui::Font::system(size));
+        } else {
+            face = ui::text(key.name()).font(ui::Font::system(fontsize));
+        }
+        face = face.multilineTextAlignment(ui::TextAlignment::center)
+                   .lineLimit(1)
+                   .foregroundColor(key.textColor())
+                   .minimumScaleFactor(0.05);
+        return defaultShadow(
+            ui::hstack({ui::spacer(), ui::vstack({ui::spacer(), face, ui::spacer()}), ui::spacer()})
                 .background(background)
-                .clipShape(ui::Shape::circle())
-                .shadow(Color::shadowColor().opacity(0.3), 4, 0, 8);
-        });
+                .clipShape(ui::Shape::circle()));
+    });
     const auto tapped = tapped_;
     return cell.padding(pdSize_).simultaneousGesture(
         0,
         [isTapped, key](const ui::DragValue&) {
             if (!isTapped.get()) {
-                platform::system::SystemSound::play(key.name() == "delete" ? kDeleteClick
-                                                                           : kKeyClick);
+                platform::system::SystemSound::play(
+                    key.name() == KeyboardKeys::delete_ ? kDeleteClick : kKeyClick);
             }
             isTapped.set(true);
         },

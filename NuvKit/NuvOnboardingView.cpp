@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "NuvKit/Color.h"
+#include "NuvKit/ContinuousCorners.h"
 #include "platform/dispatch/MainThread.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/BitmapImage.h"
@@ -74,7 +75,7 @@ ui::View NuvOnboardingView::body(ui::BodyContext& context) const {
             .frame(ui::Frame{.maxWidth = ui::infinity})
             .padding()
             .background(Color::tint())
-            .clipShape(ui::Shape::roundedRectangle(12, ui::Shape::CornerStyle::continuous));
+            .clipShape(continuousCorners(12));
     const ui::View nextButton = ui::button(
         [currentPage, count, isFinished] {
             platform::requireMainThread("NuvOnboardingView's button");

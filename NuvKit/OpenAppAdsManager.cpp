@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "NuvKit/Console.h"
 #include "NuvKit/RootViewController.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/MainThread.h"
+#include "platform/foundation/Console.h"
 
 namespace NuvKit {
 
@@ -65,7 +65,7 @@ void OpenAppAdsManager::store(
     }
     ad_ = std::move(loaded).value();
     ad_->setFullScreenContentDelegate(weak_from_this());
-    Console::writeLine("Ad is ready");
+    platform::Console::writeLine("Ad is ready");
 }
 
 bool OpenAppAdsManager::presentIfPossible() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "NuvKit/Color.h"
+#include "NuvKit/ContinuousCorners.h"
 #include "NuvKit/SectionTitle.h"
 #include "NuvKit/StoreLinks.h"
 #include "platform/dispatch/MainThread.h"
@@ -23,10 +24,6 @@ namespace {
 
 std::string localized(std::string_view key) {
     return platform::Bundle::main().localizedString(key);
-}
-
-ui::Shape continuousCorners(double radius) {
-    return ui::Shape::roundedRectangle(radius, ui::Shape::CornerStyle::continuous);
 }
 
 ui::View row(const OtherAppsModel& app, const std::shared_ptr<OtherAppsViewModel>& viewModel) {

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "NuvKit/AppIdentity.h"
-#include "NuvKit/Console.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/MainThread.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/JsonCoding.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/WebService.h"
@@ -75,7 +75,7 @@ void OtherAppsViewModel::fetchOtherApps() {
 
 void OtherAppsViewModel::handle(const Parsed& parsed) {
     if (parsed.consoleLine) {
-        Console::writeLine(*parsed.consoleLine);
+        platform::Console::writeLine(*parsed.consoleLine);
     }
     if (parsed.apps) {
         cachedOtherApps = *parsed.apps;

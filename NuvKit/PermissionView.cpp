@@ -1,12 +1,13 @@
 #include "NuvKit/PermissionView.h"
 
-#include <boost/url/parse.hpp>
 #include <memory>
 #include <string>
 
 #include "NuvKit/Color.h"
+#include "NuvKit/ContinuousCorners.h"
 #include "platform/dispatch/MainThread.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/URL.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Views.h"
@@ -42,16 +43,17 @@ PermissionView::Texts PermissionView::textsFor(PermissionType type) {
 
 void PermissionView::openSettings() {
     platform::requireMainThread("PermissionView's Open Settings button");
-    const std::string address = platform::system::Application::openSettingsURLString();
-    if (!boost::urls::parse_uri(address)) {
+    const auto url =
+        platform::URL::fromString(platform::system::Application::openSettingsURLString());
+    if (!url || !url->hasScheme()) {
         return;
     }
     const std::shared_ptr<platform::system::Application> application =
         platform::system::Application::shared();
-    if (!application->canOpenURL(address)) {
+    if (!application->canOpenURL(url->absoluteString())) {
         return;
     }
-    application->open(address, nullptr);
+    application->open(url->absoluteString(), nullptr);
 }
 
 ui::View PermissionView::body(ui::BodyContext& context) const {
@@ -89,8 +91,7 @@ ui::View PermissionView::body(ui::BodyContext& context) const {
                                                       .frame(ui::Frame{.maxWidth = ui::infinity})
                                                       .padding(ui::Edge::vertical, 16)
                                                       .background(Color::tint())
-                                                      .clipShape(ui::Shape::roundedRectangle(
-                                                          12, ui::Shape::CornerStyle::continuous))
+                                                      .clipShape(continuousCorners(12))
                                                       .shadow(Color::tint().opacity(0.3), 5, 0, 3))
             .padding(ui::Edge::horizontal, 30)
             .padding(ui::Edge::top, 15);

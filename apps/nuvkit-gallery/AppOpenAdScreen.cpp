@@ -19,17 +19,6 @@ using NuvKit::Color;
 // The ad unit the gallery asks for; the sample ad service fills every unit.
 constexpr const char* kAppOpenUnit = "ca-app-pub-0000000000000000/app-open";
 
-ui::View actionButton(const char* title, std::function<void()> action) {
-    return ui::button(std::move(action), ui::text(title)
-                                             .font(ui::Font::headline())
-                                             .foregroundColor(Color::textInverse())
-                                             .frame(ui::Frame{.maxWidth = ui::infinity})
-                                             .padding()
-                                             .background(Color::tint())
-                                             .clipShape(ui::Shape::roundedRectangle(
-                                                 12, ui::Shape::CornerStyle::continuous)));
-}
-
 struct AppOpenAdHost : ui::Component {
     std::shared_ptr<NuvKit::OpenAppAdsManager> ads;
 
@@ -37,17 +26,19 @@ struct AppOpenAdHost : ui::Component {
         const auto manager = ads;
         return ui::vstack(
                    ui::Alignment::center, 16,
-                   {ui::text("Tallyra")
-                        .font(ui::Font::largeTitle())
-                        .fontWeight(ui::FontWeight::bold)
-                        .foregroundColor(Color::text()),
+                   {pageTitle("Tallyra"),
                     ui::text("Welcome back")
                         .font(ui::Font::title2())
                         .foregroundColor(Color::textLight()),
                     ui::spacer(),
-                    actionButton("Show ad if loaded", [manager] { manager->showAdIfLoaded(); }),
-                    actionButton("Try to present ad", [manager] { manager->tryToPresentAd(); }),
-                    actionButton("Load ad", [manager] { manager->loadAppOpenAd(); })})
+                    tintedButton(
+                        "Show ad if loaded", [manager] { manager->showAdIfLoaded(); },
+                        ButtonWidth::page),
+                    tintedButton(
+                        "Try to present ad", [manager] { manager->tryToPresentAd(); },
+                        ButtonWidth::page),
+                    tintedButton(
+                        "Load ad", [manager] { manager->loadAppOpenAd(); }, ButtonWidth::page)})
             .padding(ui::Edge::horizontal, 24)
             .padding(ui::Edge::vertical, 24)
             .frame(ui::Frame{.maxWidth = ui::infinity, .maxHeight = ui::infinity})

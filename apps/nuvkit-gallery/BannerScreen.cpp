@@ -20,21 +20,12 @@ struct BannerHost : ui::Component {
     ui::View body(ui::BodyContext& context) const override {
         const ui::State<bool> showing = context.state("showing", true);
         return ui::vstack(ui::Alignment::center, 16,
-                          {ui::text("Converter")
-                               .font(ui::Font::largeTitle())
-                               .fontWeight(ui::FontWeight::bold)
-                               .foregroundColor(Color::text()),
+                          {pageTitle("Converter"),
                            ui::text("1 USD = 0.92 EUR")
                                .font(ui::Font::title2())
                                .foregroundColor(Color::textLight()),
-                           ui::button([showing] { showing.set(!showing.get()); },
-                                      ui::text(showing.get() ? "Hide banner" : "Show banner")
-                                          .font(ui::Font::headline())
-                                          .foregroundColor(Color::textInverse())
-                                          .padding()
-                                          .background(Color::tint())
-                                          .clipShape(ui::Shape::roundedRectangle(
-                                              12, ui::Shape::CornerStyle::continuous))),
+                           tintedButton(showing.get() ? "Hide banner" : "Show banner",
+                                        [showing] { showing.set(!showing.get()); }),
                            ui::spacer(), NuvKit::NuvBannerAds(kBannerUnit, showing.get())})
             .padding(ui::Edge::top, 24)
             .frame(ui::Frame{.maxWidth = ui::infinity, .maxHeight = ui::infinity})

@@ -8,7 +8,6 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
-#include <thread>
 #include <variant>
 
 #include "apps/nuvkit-gallery/EffectLog.h"
@@ -19,6 +18,7 @@
 #include "apps/nuvkit-gallery/TreeJson.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileReplacement.h"
 #include "platform/system/AdBackend.h"
 #include "platform/system/Application.h"
 #include "platform/system/CanberraSoundPlayer.h"
@@ -28,12 +28,11 @@
 #include "platform/system/DesktopPasteboard.h"
 #include "platform/system/Device.h"
 #include "platform/system/HostingController.h"
-#include "platform/system/RecordingSoundPlayer.h"
 #include "platform/system/Screen.h"
-#include "platform/system/ScriptedApplication.h"
 #include "platform/system/SystemSound.h"
 #include "platform/system/WindowScene.h"
 #include "platform/ui/EnvironmentValues.h"
+#include "platform/ui/TapText.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/window/Window.h"
 
@@ -115,19 +114,6 @@ const char* styleName(ui::ViewHost::PresentationStyle style) {
     return style == ui::ViewHost::PresentationStyle::sheet ? "sheet" : "cover";
 }
 
-std::optional<std::string> writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        return "cannot write " + path + ": " + std::strerror(errno);
-    }
-    file << bytes;
-    file.flush();
-    if (!file) {
-        return "cannot write " + path + ": " + std::strerror(errno);
-    }
-    return std::nullopt;
-}
-
 class Session {
   public:
     Session(const GalleryCommandLine& line, std::ostream& out, std::ostream& err)
@@ -144,13 +130,7 @@ class Session {
                 return status;
             }
         }
-        if (line_.pngPath && !writePng(host, *line_.pngPath)) {
-            return 1;
-        }
-        if (line_.treePath && !writeTree(host, *line_.treePath)) {
-            return 1;
-        }
-        return 0;
+        return writeOutputs(host) ? 0 : 1;
     }
 
     // Show `line_.screen` in a window until it is closed; the script, if any, runs first.
@@ -180,16 +160,9 @@ class Session {
         platform::MainQueue::runReady();
         host.update();
         while (host.isAnimating() && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            platform::MainQueue::runReady();
+            platform::MainQueue::runFor(std::chrono::milliseconds(10));
         }
-        if (line_.pngPath && !writePng(host, *line_.pngPath)) {
-            return 1;
-        }
-        if (line_.treePath && !writeTree(host, *line_.treePath)) {
-            return 1;
-        }
-        return 0;
+        return writeOutputs(host) ? 0 : 1;
     }
 
   private:
@@ -275,17 +248,11 @@ class Session {
                 host.press({step.x1, step.y1});
                 host.release({step.x1, step.y1});
                 break;
-            case Kind::tapText: {
-                // Only the topmost layer can be tapped; what it covers cannot be seen either.
-                const auto centre = ui::centreOfText(host.frontLayer(), step.argument,
-                                                     {0, 0, line_.size.width, line_.size.height});
-                if (!centre) {
+            case Kind::tapText:
+                if (!ui::tapText(host, step.argument)) {
                     return fail(step, "no visible text reads exactly \"" + step.argument + "\"");
                 }
-                host.press(*centre);
-                host.release(*centre);
                 break;
-            }
             case Kind::press:
                 host.press({step.x1, step.y1});
                 break;
@@ -343,11 +310,17 @@ class Session {
     }
 
     bool writeTree(ui::ViewHost& host, const std::string& path) {
-        if (const auto error = writeFile(path, treeJson(host.presentedTree()))) {
-            err_ << "nuvkit-gallery: " << *error << "\n";
+        if (const auto error = platform::replaceFile(path, treeJson(host.presentedTree()))) {
+            err_ << "nuvkit-gallery: cannot write " << path << ": " << error->message() << "\n";
             return false;
         }
         return true;
+    }
+
+    // The outputs that the command line names, once the screen is where it ends.
+    bool writeOutputs(ui::ViewHost& host) {
+        return (!line_.pngPath || writePng(host, *line_.pngPath)) &&
+               (!line_.treePath || writeTree(host, *line_.treePath));
     }
 
     const GalleryCommandLine& line_;

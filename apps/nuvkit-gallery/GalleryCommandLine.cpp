@@ -1,9 +1,10 @@
 #include "apps/nuvkit-gallery/GalleryCommandLine.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <string_view>
+#include <utility>
 
+#include "platform/foundation/SameFile.h"
 #include "platform/foundation/Text.h"
 
 namespace nuvkit::gallery {
@@ -11,6 +12,23 @@ namespace nuvkit::gallery {
 namespace {
 
 using UsageError = GalleryCommandLine::UsageError;
+
+// The options of `render` and `window`, each with an example value to show what to type.
+constexpr std::pair<std::string_view, std::string_view> kOptionExamples[] = {
+    {"--size", "390x844"},     {"--scale", "3"},     {"--png", "FILE"},
+    {"--tree", "FILE"},        {"--script", "FILE"}, {"--app-id", "6450000001"},
+    {"--app-name", "Tallyra"},
+};
+
+// The example value of `option`; none when it is not an option.
+std::optional<std::string_view> exampleFor(std::string_view option) {
+    for (const auto& [name, example] : kOptionExamples) {
+        if (name == option) {
+            return example;
+        }
+    }
+    return std::nullopt;
+}
 
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
@@ -62,19 +80,13 @@ std::variant<GalleryCommandLine, UsageError> GalleryCommandLine::parse(
             line.command = Command::help;
             return line;
         }
-        const bool known = option == "--size" || option == "--scale" || option == "--png" ||
-                           option == "--tree" || option == "--script" || option == "--app-id" ||
-                           option == "--app-name";
-        if (!known) {
+        const auto example = exampleFor(option);
+        if (!example) {
             return UsageError{"unknown option \"" + option + "\"; type `nuvkit-gallery --help`"};
         }
         if (i + 1 >= args.size() || (args[i + 1].starts_with("--") && option != "--app-name")) {
-            return UsageError{option + " needs a value; for example " + option +
-                              (option == "--size"       ? " 390x844"
-                               : option == "--scale"    ? " 3"
-                               : option == "--app-id"   ? " 6450000001"
-                               : option == "--app-name" ? " Tallyra"
-                                                        : " FILE")};
+            return UsageError{option + " needs a value; for example " + option + " " +
+                              std::string(*example)};
         }
         const std::string& value = args[++i];
         if (option == "--size") {
@@ -114,7 +126,7 @@ std::variant<GalleryCommandLine, UsageError> GalleryCommandLine::parse(
             line.appName = value;
         }
     }
-    if (line.pngPath && line.treePath && *line.pngPath == *line.treePath) {
+    if (line.pngPath && line.treePath && platform::sameFile(*line.pngPath, *line.treePath)) {
         return UsageError{"--png and --tree name the same file \"" + *line.pngPath +
                           "\"; give each its own"};
     }

@@ -39,4 +39,13 @@ platform::ui::View keypadScreen(GalleryContext& context);
 platform::ui::View onboardingScreen(GalleryContext& context);
 platform::ui::View settingsScreen(GalleryContext& context);
 
+// The host's own page title: large, bold, in the kit's text colour.
+platform::ui::View pageTitle(std::string title);
+
+// The host's own button: `title` in the inverse text colour on a tinted pill with rounded corners,
+// as wide as its label or as the page allows.
+enum class ButtonWidth { label, page };
+platform::ui::View tintedButton(std::string title, std::function<void()> action,
+                                ButtonWidth width = ButtonWidth::label);
+
 }  // namespace nuvkit::gallery

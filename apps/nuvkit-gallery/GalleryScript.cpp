@@ -1,9 +1,8 @@
 #include "apps/nuvkit-gallery/GalleryScript.h"
 
-#include <charconv>
-#include <cmath>
 #include <sstream>
 
+#include "platform/foundation/Result.h"
 #include "platform/foundation/Text.h"
 
 namespace nuvkit::gallery {
@@ -47,48 +46,57 @@ std::variant<std::vector<ScriptStep>, ScriptError> parseScript(const std::string
                 fields.push_back(field);
             }
         }
-        auto numbers = [&](std::size_t count, const char* form) -> std::optional<ScriptError> {
+        // The fields as `count` numbers, or the error that says what the step takes.
+        auto numbers = [&](std::size_t count,
+                           const char* form) -> platform::Result<std::vector<double>, ScriptError> {
             if (fields.size() != count) {
                 return fail("\"" + word + "\" takes " + form);
             }
+            std::vector<double> values;
             for (const auto& field : fields) {
-                if (!platform::Text::decimalNumber(field)) {
+                const auto value = platform::Text::decimalNumber(field);
+                if (!value) {
                     return fail("\"" + field + "\" is not a number; \"" + word + "\" takes " +
                                 form);
                 }
+                values.push_back(*value);
             }
-            return std::nullopt;
+            return values;
         };
         ScriptStep step;
         step.line = lineNumber;
         if (word == "tap" || word == "press" || word == "release") {
-            if (auto error = numbers(2, "X Y")) {
-                return *error;
+            const auto point = numbers(2, "X Y");
+            if (!point) {
+                return point.error();
             }
             step.kind = word == "tap"     ? ScriptStep::Kind::tap
                         : word == "press" ? ScriptStep::Kind::press
                                           : ScriptStep::Kind::release;
-            step.x1 = *platform::Text::decimalNumber(fields[0]);
-            step.y1 = *platform::Text::decimalNumber(fields[1]);
+            step.x1 = point.value()[0];
+            step.y1 = point.value()[1];
         } else if (word == "drag") {
-            if (auto error = numbers(5, "X1 Y1 X2 Y2 SECONDS")) {
-                return *error;
+            const auto parsed = numbers(5, "X1 Y1 X2 Y2 SECONDS");
+            if (!parsed) {
+                return parsed.error();
             }
+            const std::vector<double>& values = parsed.value();
             step.kind = ScriptStep::Kind::drag;
-            step.x1 = *platform::Text::decimalNumber(fields[0]);
-            step.y1 = *platform::Text::decimalNumber(fields[1]);
-            step.x2 = *platform::Text::decimalNumber(fields[2]);
-            step.y2 = *platform::Text::decimalNumber(fields[3]);
-            step.seconds = *platform::Text::decimalNumber(fields[4]);
+            step.x1 = values[0];
+            step.y1 = values[1];
+            step.x2 = values[2];
+            step.y2 = values[3];
+            step.seconds = values[4];
             if (step.seconds < 0) {
                 return fail("a drag cannot last a negative time");
             }
         } else if (word == "wait") {
-            if (auto error = numbers(1, "SECONDS")) {
-                return *error;
+            const auto parsed = numbers(1, "SECONDS");
+            if (!parsed) {
+                return parsed.error();
             }
             step.kind = ScriptStep::Kind::wait;
-            step.seconds = *platform::Text::decimalNumber(fields[0]);
+            step.seconds = parsed.value()[0];
             if (step.seconds < 0) {
                 return fail("cannot wait a negative time");
             }

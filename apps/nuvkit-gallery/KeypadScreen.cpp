@@ -4,6 +4,7 @@
 #include <string>
 
 #include "NuvKit/Color.h"
+#include "NuvKit/KeyboardKeys.h"
 #include "NuvKit/NuvKeyboard.h"
 #include "apps/nuvkit-gallery/GalleryScreens.h"
 #include "platform/ui/Component.h"
@@ -36,22 +37,19 @@ struct KeypadHost : ui::Component {
         EffectLog* log = &effects;
         const auto tapped = [log, showing, typed](const std::string& name) {
             log->line("key", name);
-            if (name == "down") {
+            if (name == NuvKit::KeyboardKeys::down) {
                 showing.set(false);
                 return;
             }
-            typed.set(name == "AC" ? std::string()
-                                   : typed.get() + (typed.get().empty() ? "" : " ") + name);
+            typed.set(name == NuvKit::KeyboardKeys::ac
+                          ? std::string()
+                          : typed.get() + (typed.get().empty() ? "" : " ") + name);
         };
         return ui::vstack(
                    ui::Alignment::center, 0,
                    {ui::vstack(ui::Alignment::trailing, 12,
-                               {ui::text("Keypad")
-                                    .font(ui::Font::largeTitle())
-                                    .fontWeight(ui::FontWeight::bold)
-                                    .foregroundColor(Color::text())
-                                    .frame(ui::Frame{.maxWidth = ui::infinity,
-                                                     .alignment = ui::Alignment::leading}),
+                               {pageTitle("Keypad").frame(ui::Frame{
+                                    .maxWidth = ui::infinity, .alignment = ui::Alignment::leading}),
                                 ui::spacer(),
                                 ui::text(typed.get().empty() ? "0" : typed.get())
                                     .font(ui::Font::title())

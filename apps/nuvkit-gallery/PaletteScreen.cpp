@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NuvKit/Color.h"
+#include "NuvKit/ContinuousCorners.h"
 #include "NuvKit/NavigationBarModifier.h"
 #include "apps/nuvkit-gallery/GalleryScreens.h"
 #include "platform/ui/Views.h"
@@ -62,22 +63,15 @@ ui::View paletteScreen(GalleryContext&) {
     for (const char* hex : {"#FF8800", "FA0", "80FF0000", "12 456"}) {
         hexRows.push_back(swatch(Color::hex(hex), std::string("hex \"") + hex + "\""));
     }
-    const ui::View card = NuvKit::defaultShadow(
-        ui::vstack(ui::Alignment::leading, 10, rows)
-            .padding()
-            .background(Color::slave())
-            .clipShape(ui::Shape::roundedRectangle(14, ui::Shape::CornerStyle::continuous)));
-    const ui::View hexCard = NuvKit::defaultShadow(
-        ui::vstack(ui::Alignment::leading, 10, hexRows)
-            .padding()
-            .background(Color::slave())
-            .clipShape(ui::Shape::roundedRectangle(14, ui::Shape::CornerStyle::continuous)));
+    const auto card = [](std::vector<ui::View> cardRows) {
+        return NuvKit::defaultShadow(ui::vstack(ui::Alignment::leading, 10, std::move(cardRows))
+                                         .padding()
+                                         .background(Color::slave())
+                                         .clipShape(NuvKit::continuousCorners(14)));
+    };
     const ui::View page = ui::vstack(ui::Alignment::leading, 16,
-                                     {ui::text("Palette")
-                                          .font(ui::Font::largeTitle())
-                                          .fontWeight(ui::FontWeight::bold)
-                                          .foregroundColor(Color::text()),
-                                      card, hexCard, ui::spacer()})
+                                     {pageTitle("Palette"), card(std::move(rows)),
+                                      card(std::move(hexRows)), ui::spacer()})
                               .padding(ui::Edge::horizontal, 20)
                               .padding(ui::Edge::top, 12)
                               .frame(ui::Frame{.maxWidth = ui::infinity, .maxHeight = ui::infinity})

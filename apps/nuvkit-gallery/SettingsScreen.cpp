@@ -3,6 +3,7 @@
 // host's destination page, which closes itself. The gallery's page under the cover brings the
 // screen back.
 #include "NuvKit/Color.h"
+#include "NuvKit/ContinuousCorners.h"
 #include "NuvKit/NuvSettingsView.h"
 #include "apps/nuvkit-gallery/GalleryScreens.h"
 #include "platform/ui/Component.h"
@@ -14,10 +15,7 @@ namespace {
 
 namespace ui = platform::ui;
 using NuvKit::Color;
-
-ui::Shape continuousCorners(double radius) {
-    return ui::Shape::roundedRectangle(radius, ui::Shape::CornerStyle::continuous);
-}
+using NuvKit::continuousCorners;
 
 ui::View proHeader() {
     return ui::hstack(ui::Alignment::center, 14,
@@ -54,23 +52,14 @@ struct ProPage : ui::Component {
                                .scaledToFit()
                                .frame(64, 64)
                                .foregroundColor(Color::tint()),
-                           ui::text("Tallyra Pro")
-                               .font(ui::Font::largeTitle())
-                               .fontWeight(ui::FontWeight::bold)
-                               .foregroundColor(Color::text()),
+                           pageTitle("Tallyra Pro"),
                            ui::text("Every currency in the widget, and no ads.")
                                .font(ui::Font::body())
                                .foregroundColor(Color::textLight())
                                .multilineTextAlignment(ui::TextAlignment::center),
                            ui::spacer(),
-                           ui::button([dismiss] { dismiss(); },
-                                      ui::text("Close")
-                                          .font(ui::Font::headline())
-                                          .foregroundColor(Color::textInverse())
-                                          .padding()
-                                          .frame(ui::Frame{.maxWidth = ui::infinity})
-                                          .background(Color::tint())
-                                          .clipShape(continuousCorners(12)))})
+                           tintedButton(
+                               "Close", [dismiss] { dismiss(); }, ButtonWidth::page)})
             .padding(ui::Edge::horizontal, 24)
             .padding(ui::Edge::bottom)
             .frame(ui::Frame{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
@@ -88,13 +77,7 @@ struct SettingsHost : ui::Component {
         const std::string name = appName;
         return ui::vstack(ui::Alignment::center, 20,
                           {ui::text("The settings were closed").foregroundColor(Color::textLight()),
-                           ui::button([showing] { showing.set(true); },
-                                      ui::text("Show settings")
-                                          .font(ui::Font::headline())
-                                          .foregroundColor(Color::textInverse())
-                                          .padding()
-                                          .background(Color::tint())
-                                          .clipShape(continuousCorners(12)))})
+                           tintedButton("Show settings", [showing] { showing.set(true); })})
             .frame(ui::Frame{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
             .background(Color::main(), ui::SafeArea::ignore)
             .fullScreenCover(showing.binding(), [id, name] {

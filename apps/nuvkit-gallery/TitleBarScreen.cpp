@@ -48,14 +48,7 @@ struct TitleBarHost : ui::Component {
         return ui::vstack(
                    ui::Alignment::center, 20,
                    {ui::text("The title bar was dismissed").foregroundColor(Color::textLight()),
-                    ui::button([showing] { showing.set(true); },
-                               ui::text("Show title bar")
-                                   .font(ui::Font::headline())
-                                   .foregroundColor(Color::textInverse())
-                                   .padding()
-                                   .background(Color::tint())
-                                   .clipShape(ui::Shape::roundedRectangle(
-                                       12, ui::Shape::CornerStyle::continuous)))})
+                    tintedButton("Show title bar", [showing] { showing.set(true); })})
             .frame(ui::Frame{.maxWidth = ui::infinity, .maxHeight = ui::infinity})
             .background(Color::main(), ui::SafeArea::ignore)
             .fullScreenCover(showing.binding(), [] { return ui::View(TitleBarPage()); });

@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <map>
 
+#include "platform/foundation/SameFile.h"
 #include "platform/foundation/Text.h"
 
 namespace tallyra::host {
@@ -28,15 +28,6 @@ std::string nameOf(Command command) {
         }
     }
     return "help";
-}
-
-// Whether two paths name one file as far as their text tells (no links followed).
-bool sameFile(const std::string& first, const std::string& second) {
-    std::error_code error;
-    const auto normal = [&error](const std::string& path) {
-        return std::filesystem::absolute(path, error).lexically_normal();
-    };
-    return normal(first) == normal(second);
 }
 
 bool isEntryCommand(Command command) {
@@ -159,7 +150,7 @@ std::variant<HostCommandLine, UsageError> HostCommandLine::parse(
     if (isEntryCommand(line.command) && line.families.size() > 1) {
         return UsageError{"one --family per entry; run the command once per family"};
     }
-    if (line.pngPath && line.jsonPath && sameFile(*line.pngPath, *line.jsonPath)) {
+    if (line.pngPath && line.jsonPath && platform::sameFile(*line.pngPath, *line.jsonPath)) {
         return UsageError{"--png and --json name the same file " + *line.jsonPath +
                           "; give each its own, such as entry.png and entry.json"};
     }

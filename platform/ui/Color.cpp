@@ -1,7 +1,10 @@
 #include "platform/ui/Color.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+
+#include "platform/ui/HashMix.h"
 
 namespace platform::ui {
 
@@ -74,3 +77,14 @@ bool operator==(const Color& a, const Color& b) {
 }
 
 }  // namespace platform::ui
+
+std::size_t std::hash<platform::ui::Color>::operator()(const platform::ui::Color& color) const {
+    std::uint64_t hash = std::hash<std::string>{}(color.name_);
+    platform::ui::hashMix(hash, static_cast<std::uint64_t>(color.source_));
+    const platform::ColorValue& value = color.value_;
+    for (const double number : {value.red, value.green, value.blue, value.alpha, color.opacity_}) {
+        // Adding 0 turns -0 into 0: they compare equal, so they must hash alike.
+        platform::ui::hashMix(hash, platform::ui::bitsOf(number + 0.0));
+    }
+    return hash;
+}

@@ -4,6 +4,7 @@
 // bundle resolves by name, each with an opacity applied on top. A value; any thread may copy it.
 // An asset colour keeps its lookup function and calls it on the thread that lays the view out.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,6 +52,7 @@ class Color {
 
     // Same source, name, base value and opacity; an asset's lookup function is not compared.
     friend bool operator==(const Color& a, const Color& b);
+    friend struct std::hash<Color>;
 
   private:
     Color(Source source, std::string name, ColorValue value);
@@ -63,3 +65,9 @@ class Color {
 };
 
 }  // namespace platform::ui
+
+// Hashes what `operator==` compares, so that equal colours hash alike however they were made.
+template <>
+struct std::hash<platform::ui::Color> {
+    std::size_t operator()(const platform::ui::Color& color) const;
+};

@@ -5,9 +5,6 @@
 // scripted doubles, every address opened through the default open-URL action recorded, and the
 // maker's web service on a loopback HTTPS server of the test's own.
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,7 +12,6 @@
 
 #include "NuvKit/AppIdentity.h"
 #include "NuvKit/OtherAppsViewModel.h"
-#include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/system/Application.h"
 #include "platform/system/MailComposer.h"
@@ -25,16 +21,17 @@
 #include "platform/system/ScriptedPasteboard.h"
 #include "platform/ui/EnvironmentValues.h"
 #include "platform/ui/ImageLoader.h"
+#include "tests/platform/dispatch/MainQueueFixture.h"
 #include "tests/support/TestHttpsServer.h"
 
 namespace NuvKit {
 
 inline constexpr const char* kMoreAppsPath = "/api/v1/more-app.php";
 
-class KitFixture : public testing::Test {
+class KitFixture : public platform::MainQueueFixture {
   protected:
     void SetUp() override {
-        platform::MainQueue::adoptCurrentThread();
+        MainQueueFixture::SetUp();
         platform::Bundle::setMainName("NuvKitGallery");
         cachedOtherApps.reset();
         isFetchingOtherApps = false;
@@ -50,7 +47,7 @@ class KitFixture : public testing::Test {
             [this](const std::string& url) { openedURLs.push_back(url); });
     }
     void TearDown() override {
-        settle();
+        MainQueueFixture::TearDown();
         platform::ui::OpenURLAction::setSystemHandler({});
         platform::system::Application::install(nullptr);
         platform::system::MailComposer::install(nullptr);
@@ -58,11 +55,6 @@ class KitFixture : public testing::Test {
         ::unsetenv("TALLYRA_SERVICE_ORIGIN");
         ::unsetenv("TALLYRA_STORE_ORIGIN");
         platform::Bundle::setMainName("TallyraWidget");
-    }
-
-    static void settle() {
-        ASSERT_EQ(platform::MainQueue::runUntilIdle(std::chrono::seconds(30)),
-                  platform::MainQueue::RunOutcome::idle);
     }
 
     // The addresses handed to the application object.

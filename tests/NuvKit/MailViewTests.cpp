@@ -10,6 +10,7 @@
 
 #include "NuvKit/NuvSettingsView.h"
 #include "platform/system/MailComposeViewController.h"
+#include "platform/ui/TapText.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/Views.h"
 #include "tests/NuvKit/KitFixture.h"
@@ -43,11 +44,7 @@ class MailViewTest : public KitFixture {
     std::unique_ptr<ui::ViewHost> feedback(const NuvSettingsView& screen) {
         auto host = std::make_unique<ui::ViewHost>(screen, ui::ViewHost::Configuration{}, clock);
         host->update();
-        const auto centre = ui::centreOfText(host->frontLayer(), "Feedback", {0, 0, 390, 844});
-        EXPECT_TRUE(centre);
-        host->press(*centre);
-        host->release(*centre);
-        host->update();
+        EXPECT_TRUE(ui::tapText(*host, "Feedback"));
         EXPECT_EQ(host->presentations(), std::vector<ui::ViewHost::PresentationStyle>{
                                              ui::ViewHost::PresentationStyle::sheet});
         settle();

@@ -62,12 +62,15 @@ TEST(NuvKeyboardModel, theTwentyOneKeysHoldTheirTableRow) {
 }
 
 TEST(NuvKeyboardModel, aKeyEqualsOnlyItselfAndEqualKeysHashAlike) {
+    const std::hash<NuvKeyboardModel> hash;
     for (const Row& a : table()) {
         EXPECT_EQ(a.key(), a.key()) << a.name;
-        EXPECT_EQ(std::hash<NuvKeyboardModel>{}(a.key()), std::hash<NuvKeyboardModel>{}(a.key()));
+        EXPECT_EQ(hash(a.key()), hash(a.key()));
         for (const Row& b : table()) {
             if (&a != &b) {
                 EXPECT_FALSE(a.key() == b.key()) << a.name << " and " << b.name;
+                // Keys that differ in one field only ("0" and "000", "AC" and "Sat") hash apart.
+                EXPECT_NE(hash(a.key()), hash(b.key())) << a.name << " and " << b.name;
             }
         }
     }

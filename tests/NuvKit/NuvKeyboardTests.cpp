@@ -12,6 +12,7 @@
 #include "platform/system/Device.h"
 #include "platform/system/RecordingSoundPlayer.h"
 #include "platform/system/SystemSound.h"
+#include "platform/ui/TapText.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/Views.h"
 
@@ -76,7 +77,7 @@ class NuvKeyboardTest : public testing::Test {
         return found->contentFrame.y;
     }
     ui::Point keyCentre(ui::ViewHost& host, const std::string& name) {
-        const auto centre = ui::centreOfText(host.presentedTree(), name, {0, 0, 390, 844});
+        const auto centre = ui::centreOfVisibleText(host, name);
         EXPECT_TRUE(centre) << name;
         return centre.value_or(ui::Point{});
     }

@@ -10,6 +10,7 @@
 
 #include "NuvKit/NuvOnboardingView.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/TapText.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/Views.h"
 
@@ -40,11 +41,7 @@ class NuvOnboardingViewTest : public testing::Test {
         return made;
     }
     void press(ui::ViewHost& host, const std::string& label) {
-        const auto centre = ui::centreOfText(host.presentedTree(), label, {0, 0, 390, 844});
-        ASSERT_TRUE(centre) << label;
-        host.press(*centre);
-        host.release(*centre);
-        host.update();
+        ASSERT_TRUE(ui::tapText(host, label)) << label;
         clock.advance(1);
     }
     void swipe(ui::ViewHost& host, double dx) {
@@ -68,7 +65,7 @@ class NuvOnboardingViewTest : public testing::Test {
         return widths;
     }
     bool shows(ui::ViewHost& host, const std::string& text) {
-        return ui::centreOfText(host.presentedTree(), text, {0, 0, 390, 844}).has_value();
+        return ui::centreOfVisibleText(host, text).has_value();
     }
 
     ui::ManualFrameClock clock;

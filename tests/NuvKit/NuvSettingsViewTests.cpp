@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/TapText.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/Views.h"
 #include "tests/NuvKit/KitFixture.h"
@@ -34,11 +35,7 @@ class NuvSettingsViewTest : public KitFixture {
 
     // Taps the text that reads `text` on the front layer, then lets the presentations settle.
     void tap(ui::ViewHost& host, const std::string& text) {
-        const auto centre = ui::centreOfText(host.frontLayer(), text, {0, 0, 390, 844});
-        ASSERT_TRUE(centre) << text;
-        host.press(*centre);
-        host.release(*centre);
-        host.update();
+        ASSERT_TRUE(ui::tapText(host, text)) << text;
         settle();
         clock.advance(1);
         host.update();

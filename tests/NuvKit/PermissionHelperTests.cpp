@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/dispatch/MainQueue.h"
 #include "platform/system/AvahiServiceBrowserBackend.h"
 #include "platform/system/ScriptedApplication.h"
 #include "platform/system/ScriptedLocationBackend.h"
@@ -28,7 +27,6 @@ namespace sys = platform::system;
 using sys::AuthorizationCallbacks;
 using sys::AuthorizationStatus;
 using BrowserState = sys::ServiceBrowser::State;
-using platform::MainQueue;
 
 // A helper of the test's own: the shared one lives for the whole process.
 struct TestHelper : PermissionHelper {
@@ -56,8 +54,6 @@ class PermissionHelperTest : public platform::MainQueueFixture {
         sys::ServiceBrowserBackend::install(nullptr);
         MainQueueFixture::TearDown();
     }
-
-    void settle() { ASSERT_EQ(MainQueue::runUntilIdle(10s), MainQueue::RunOutcome::idle); }
 
     // Sets both statuses as a host may, before a check.
     void preset(bool location, bool network) {

@@ -16,7 +16,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/system/ScriptedApplication.h"
-#include "platform/ui/HitTest.h"
+#include "platform/ui/TapText.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/Views.h"
 #include "tests/support/TestCatalog.h"
@@ -53,11 +53,7 @@ class PermissionViewTest : public testing::Test {
             ->degrees;
     }
     void tapText(ui::ViewHost& host, const std::string& text) {
-        const auto centre = ui::centreOfText(host.frontLayer(), text, {0, 0, 390, 844});
-        ASSERT_TRUE(centre) << text;
-        host.press(*centre);
-        host.release(*centre);
-        host.update();
+        ASSERT_TRUE(ui::tapText(host, text)) << text;
     }
 
     ui::ManualFrameClock clock;

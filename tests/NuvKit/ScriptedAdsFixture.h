@@ -4,10 +4,8 @@
 // installed for each test (the application without scenes until the test connects some), and the
 // main queue runs on the test's thread.
 
-#include <chrono>
 #include <memory>
 
-#include "platform/dispatch/MainQueue.h"
 #include "platform/system/ScriptedAdBackend.h"
 #include "platform/system/ScriptedApplication.h"
 #include "tests/platform/dispatch/MainQueueFixture.h"
@@ -25,11 +23,6 @@ class ScriptedAdsFixture : public platform::MainQueueFixture {
         platform::system::AdBackend::install(nullptr);
         platform::system::Application::install(nullptr);
         MainQueueFixture::TearDown();
-    }
-
-    void settle() {
-        ASSERT_EQ(platform::MainQueue::runUntilIdle(std::chrono::seconds(10)),
-                  platform::MainQueue::RunOutcome::idle);
     }
 
     std::shared_ptr<platform::system::ScriptedAdBackend> backend =

@@ -1,10 +1,10 @@
 #include "widget/rates/CurrencyManager.h"
 
-#include <cstdio>
 #include <string>
 
 #include "NuvKit/StructHelper.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/Text.h"
 #include "platform/http/HttpClient.h"
 #include "widget/rates/APIClient.h"
@@ -68,9 +68,7 @@ void CurrencyManager::completeWithFailure(const platform::HttpError& error) {
     alert.message.set(platform::Bundle::main().localizedString(key));
     alert.isShow.set(true);
 
-    const std::string line = "Error: " + error.description() + "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    platform::Console::writeLine("Error: " + error.description());
 }
 
 std::optional<CurrencyModel> CurrencyManager::currency(std::string_view symbol) const {

@@ -64,6 +64,9 @@ TEST(GalleryCommandLine, usageErrorsSayWhatToType) {
         {"value missing",
          {"render", "palette", "--png"},
          "--png needs a value; for example --png FILE"},
+        {"size missing",
+         {"render", "palette", "--size"},
+         "--size needs a value; for example --size 390x844"},
         {"option as value",
          {"render", "palette", "--png", "--tree", "t.json"},
          "--png needs a value"},
@@ -76,6 +79,9 @@ TEST(GalleryCommandLine, usageErrorsSayWhatToType) {
         {"same file",
          {"render", "palette", "--png", "x", "--tree", "x"},
          "--png and --tree name the same file \"x\""},
+        {"same file spelled otherwise",
+         {"render", "palette", "--png", "a.png", "--tree", "./a.png"},
+         "--png and --tree name the same file \"a.png\""},
         {"list with options", {"list", "--png", "x"}, "`list` takes no options"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The view values: what a tree holds, in the order it was built.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,6 +98,38 @@ TEST(ViewTree, systemColoursAndOpacity) {
         EXPECT_DOUBLE_EQ(resolved.alpha, c.value.alpha);
     }
     EXPECT_NE(Color::primary(), Color::primary().opacity(0.6));
+}
+
+TEST(ViewTree, equalColoursHashAlikeHoweverTheyWereMadeAndEachFieldCounts) {
+    const auto hashOf = [](const Color& color) { return std::hash<Color>{}(color); };
+    const Color::Lookup white = [](std::string_view) { return ColorValue{1, 1, 1, 1}; };
+    const Color::Lookup black = [](std::string_view) { return ColorValue{0, 0, 0, 1}; };
+    struct Pair {
+        const char* name;
+        Color first;
+        Color second;
+    };
+    const Pair equal[] = {
+        // The lookup function is not part of an asset colour's identity.
+        {"asset", Color::asset("wslave", white), Color::asset("wslave", black)},
+        {"hex and components", Color(ColorValue::fromHex("#007AFF80").value()),
+         Color(ColorValue{0, 122 / 255.0, 1, 128 / 255.0})},
+        {"negative zero", Color(ColorValue{-0.0, 0, 0, 1}), Color(ColorValue{0, 0, 0, 1})},
+    };
+    for (const Pair& pair : equal) {
+        EXPECT_EQ(pair.first, pair.second) << pair.name;
+        EXPECT_EQ(hashOf(pair.first), hashOf(pair.second)) << pair.name;
+    }
+    const Pair different[] = {
+        {"name", Color::asset("wslave", white), Color::asset("wmain", white)},
+        {"source", Color::black(), Color(ColorValue{0, 0, 0, 1})},
+        {"value", Color(ColorValue{0, 0, 0, 1}), Color(ColorValue{0, 0, 1, 1})},
+        {"opacity", Color::primary(), Color::primary().opacity(0.6)},
+    };
+    for (const Pair& pair : different) {
+        EXPECT_NE(pair.first, pair.second) << pair.name;
+        EXPECT_NE(hashOf(pair.first), hashOf(pair.second)) << pair.name;
+    }
 }
 
 TEST(ViewTree, textKeepsVerbatimTextOrKeyWithArguments) {

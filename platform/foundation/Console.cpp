@@ -1,9 +1,9 @@
-#include "NuvKit/Console.h"
+#include "platform/foundation/Console.h"
 
 #include <cstdio>
 #include <string>
 
-namespace NuvKit {
+namespace platform {
 
 void Console::writeLine(std::string_view text) {
     std::string line(text);
@@ -13,4 +13,4 @@ void Console::writeLine(std::string_view text) {
     std::fflush(stdout);
 }
 
-}  // namespace NuvKit
+}  // namespace platform

@@ -178,7 +178,8 @@ View ViewGraph::resolveNode(const View& view, const std::string& identity,
     };
 
     if (node.kind == ViewKind::component) {
-        const std::string id = identity + ":" + typeid(*node.component).name();
+        const Component& component = *node.component;
+        const std::string id = identity + ":" + typeid(component).name();
         auto& slot = elements_[id];
         if (!slot) {
             slot = std::make_unique<detail::Element>();

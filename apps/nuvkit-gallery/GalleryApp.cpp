@@ -180,8 +180,6 @@ class Session {
         // Ads from the ad service that NUVKIT_AD_ORIGIN names (the sample one, for the demo).
         sys::AdBackend::install(std::make_shared<sys::DesktopAdBackend>());
         sys::Screen::main().setBounds({line_.size.width, line_.size.height});
-        ui::OpenURLAction::setSystemHandler(
-            [](const std::string& url) { sys::Application::shared()->open(url, nullptr); });
     }
 
     ui::ViewHost::Configuration configuration() const {

@@ -5,10 +5,23 @@
 #include "platform/system/DesktopApplication.h"
 #include "platform/system/Installed.h"
 #include "platform/system/NotificationCenter.h"
+#include "platform/ui/EnvironmentValues.h"
 
 namespace platform::system {
 
 using InstalledApplication = Installed<Application, DesktopApplication>;
+
+namespace {
+
+// The environment's default open-URL action hands its address to whichever application is
+// installed when it is called. Set as this code is loaded, before any view can read the action.
+const bool openURLActionGoesToTheApplication = [] {
+    ui::OpenURLAction::setSystemHandler(
+        [](const std::string& url) { Application::shared()->open(url, nullptr); });
+    return true;
+}();
+
+}  // namespace
 
 std::shared_ptr<Application> Application::shared() {
     return InstalledApplication::process().get();

@@ -1,5 +1,7 @@
 #include "platform/ui/EnvironmentValues.h"
 
+#include <utility>
+
 namespace platform::ui {
 
 namespace {
@@ -19,8 +21,8 @@ void OpenURLAction::operator()(const std::string& url) const {
     }
 }
 
-void OpenURLAction::setSystemHandler(Handler handler) {
-    systemHandler() = std::move(handler);
+OpenURLAction::Handler OpenURLAction::setSystemHandler(Handler handler) {
+    return std::exchange(systemHandler(), std::move(handler));
 }
 
 }  // namespace platform::ui

@@ -52,7 +52,8 @@ class PresentationMode {
 };
 
 // Opens an address. A default action hands it to the system through the handler that the system
-// layer installs at start-up; without one the address is dropped.
+// layer installs as it is loaded (platform/system opens it through the application object); without
+// one the address is dropped.
 class OpenURLAction {
   public:
     using Handler = std::function<void(const std::string& url)>;
@@ -62,8 +63,9 @@ class OpenURLAction {
 
     void operator()(const std::string& url) const;
 
-    // The handler of every default action; set once at start-up, on the main thread.
-    static void setSystemHandler(Handler handler);
+    // The handler of every default action; set at start-up, on the main thread. Gives the one it
+    // replaces, so that a test can put it back.
+    static Handler setSystemHandler(Handler handler);
 
   private:
     Handler handler_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NuvKit/AppIdentity.h"
@@ -43,12 +44,12 @@ class KitFixture : public platform::MainQueueFixture {
         platform::system::Application::install(application);
         platform::system::MailComposer::install(composer);
         platform::system::Pasteboard::install(pasteboard);
-        platform::ui::OpenURLAction::setSystemHandler(
+        systemOpenURL_ = platform::ui::OpenURLAction::setSystemHandler(
             [this](const std::string& url) { openedURLs.push_back(url); });
     }
     void TearDown() override {
         MainQueueFixture::TearDown();
-        platform::ui::OpenURLAction::setSystemHandler({});
+        platform::ui::OpenURLAction::setSystemHandler(std::move(systemOpenURL_));
         platform::system::Application::install(nullptr);
         platform::system::MailComposer::install(nullptr);
         platform::system::Pasteboard::install(nullptr);
@@ -76,6 +77,9 @@ class KitFixture : public platform::MainQueueFixture {
     std::shared_ptr<platform::system::ScriptedPasteboard> pasteboard =
         std::make_shared<platform::system::ScriptedPasteboard>();
     std::vector<std::string> openedURLs;
+
+  private:
+    platform::ui::OpenURLAction::Handler systemOpenURL_;
 };
 
 }  // namespace NuvKit

@@ -12,6 +12,7 @@
 #include "platform/system/NotificationCenter.h"
 #include "platform/system/ScriptedApplication.h"
 #include "platform/system/WindowScene.h"
+#include "platform/ui/EnvironmentValues.h"
 #include "tests/platform/dispatch/MainQueueFixture.h"
 #include "tests/platform/system/DesktopFixture.h"
 
@@ -130,6 +131,16 @@ TEST_F(ApplicationTest, theScriptedApplicationRecordsEveryCallAndAnswersFromItsS
                                        {Call::Kind::open, "mailto:someone@example.com"},
                                        {Call::Kind::open, "https://example.com/app/1"},
                                    }));
+}
+
+TEST_F(ApplicationTest, theEnvironmentsDefaultOpenURLActionOpensThroughTheInstalledApplication) {
+    auto scripted = std::make_shared<ScriptedApplication>();
+    Application::install(scripted);
+
+    ui::OpenURLAction()("https://apps.tallyra.app/app/6450000001");
+
+    EXPECT_EQ(scripted->calls(),
+              (std::vector<Call>{{Call::Kind::open, "https://apps.tallyra.app/app/6450000001"}}));
 }
 
 // The test desktop has a handler for "tallyra-test:" addresses and nothing else.

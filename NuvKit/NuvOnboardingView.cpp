@@ -43,7 +43,9 @@ ui::View symbolArtwork(const std::string& symbol) {
 
 NuvOnboardingView::NuvOnboardingView(std::vector<NuvOnboardingPageModel> pages,
                                      std::optional<std::function<void()>> isFinished)
-    : pages_(std::move(pages)), isFinished_(std::move(isFinished)) {}
+    : pages_(std::move(pages)), isFinished_(std::move(isFinished)) {
+    platform::requireMainThread("NuvOnboardingView.init");
+}
 
 ui::View NuvOnboardingView::body(ui::BodyContext& context) const {
     platform::requireMainThread("NuvOnboardingView.body");

@@ -89,6 +89,7 @@ OtherAppsViewModel::Parsed OtherAppsViewModel::parse(const Outcome& outcome,
         return {outcome.error().description(), std::nullopt};
     }
     const std::string& body = outcome.value().body;
+    // The client hands an answer without a body as an empty one.
     if (body.empty()) {
         return {};
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,20 @@ TEST_F(OtherAppsViewModelTest, anOriginThatIsNoAddressFailsAsATransferDoes) {
               "address\n");
     EXPECT_FALSE(isFetchingOtherApps);
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST(OtherAppsModel, equalEntriesHashAlikeAndEachFieldInItsPlaceChangesTheHash) {
+    const std::hash<OtherAppsModel> hash;
+    EXPECT_EQ(hash({"42", "Tallyra", "x/42.png"}), hash({"42", "Tallyra", "x/42.png"}));
+    const std::vector<OtherAppsModel> apart{
+        {"42", "Tallyra", "x/42.png"}, {"43", "Tallyra", "x/42.png"}, {"42", "Tally", "x/42.png"},
+        {"42", "Tallyra", "y/42.png"}, {"Tallyra", "42", "x/42.png"},
+    };
+    std::set<std::size_t> hashes;
+    for (const OtherAppsModel& app : apart) {
+        hashes.insert(hash(app));
+    }
+    EXPECT_EQ(hashes.size(), 5u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/ui/ViewHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <utility>
@@ -229,21 +230,16 @@ void ViewHost::resolve() {
     presented_ = std::move(presented);
     trees_ = std::move(trees);
     if (onPresentationChange) {
+        const auto holds = [](const std::vector<Presented>& list, const Presented& one) {
+            return std::ranges::any_of(list, [&](const Presented& p) { return p.key == one.key; });
+        };
         for (const Presented& old : previous) {
-            bool stays = false;
-            for (const Presented& now : presented_) {
-                stays = stays || now.key == old.key;
-            }
-            if (!stays) {
+            if (!holds(presented_, old)) {
                 onPresentationChange({old.style, old.label, false});
             }
         }
         for (const Presented& now : presented_) {
-            bool was = false;
-            for (const Presented& old : previous) {
-                was = was || now.key == old.key;
-            }
-            if (!was) {
+            if (!holds(previous, now)) {
                 onPresentationChange({now.style, now.label, true});
             }
         }

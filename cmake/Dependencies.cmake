@@ -35,8 +35,10 @@ if(TALLYRA_BUILD_BENCH)
     find_package(benchmark REQUIRED)
     pkg_check_modules(SIMDJSON IMPORTED_TARGET simdjson)
 endif()
-# Only the desktop window, which the installed kit leaves out, uses it.
+# Only the desktop window, which the installed kit leaves out, uses them: SDL2, and Xlib for the
+# errors of SDL's wake-ups on X11.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 if(TALLYRA_BUILD_TESTS)
     # The window's tests look at the X server's pixels and click through it.
     pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET x11 xtst)

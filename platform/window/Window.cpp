@@ -14,6 +14,7 @@
 #include "platform/dispatch/Timer.h"
 #include "platform/ui/HandleRelease.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/window/LateWakeUps.h"
 
 namespace platform::ui {
 
@@ -114,9 +115,13 @@ Result<std::unique_ptr<Window>, WindowError> Window::open(ViewHost& host, Option
     // graphics card). SDL_RENDER_DRIVER in the environment chooses another.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Before the start, so that SDL's handler passes errors on to it and puts it back when the
+    // subsystem quits; after, so that it is the one in place while the window is open.
+    tolerateLateWakeUps();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return WindowError{sdlError("cannot open a window (is DISPLAY set to a running display?)")};
     }
+    tolerateLateWakeUps();
     auto native = std::make_unique<Native>();
     // Nothing here takes text; it would only keep an input method busy.
     SDL_StopTextInput();

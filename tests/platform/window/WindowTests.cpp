@@ -394,6 +394,22 @@ INSTANTIATE_TEST_SUITE_P(Ways, WindowCloseTest,
                                                                   : std::string("closeButton");
                          });
 
+// SDL wakes its waiting loop with an event sent to the window over a connection of its own, which
+// the server may read after the window has gone. Such an event must not end the process.
+TEST_F(WindowTest, anEventThatReachesTheWindowAfterItHasGoneEndsNothing) {
+    auto window = open();
+    ASSERT_TRUE(window);
+    std::optional<XScreen::Place> shown;
+    runShown(*window, [&](const XScreen::Place& place) { shown = place; });
+    ASSERT_TRUE(shown);
+    window.reset();
+
+    // The test's own connection sends it, as SDL's second one does; Xlib's default handler would
+    // end this process on the server's answer.
+    screen_->requestClose(shown->window);
+    EXPECT_FALSE(screen_->find(kTitle).has_value());
+}
+
 TEST_F(WindowTest, aStoppedMainQueueEndsTheRun) {
     auto window = open();
     ASSERT_TRUE(window);

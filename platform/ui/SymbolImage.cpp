@@ -2,6 +2,7 @@
 
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -103,10 +104,32 @@ std::optional<std::filesystem::path> iconFile(std::string_view icon) {
     return std::nullopt;
 }
 
+// The theme draws its icons on a 16-unit square and mostly leaves a unit free at each side, which
+// falls outside a symbol's frame so that the symbol fills it as the phone's do. An icon whose shape
+// comes nearer an edge (the location pin starts at the top) keeps only the margin it leaves, so
+// that none of it is cut off. In units of the square, between 0 and 1.
+double freeMargin(RsvgHandle* handle) {
+    const RsvgRectangle square{0, 0, 16, 16};
+    RsvgRectangle ink{};
+    RsvgRectangle logical{};
+    GError* error = nullptr;
+    if (!rsvg_handle_get_geometry_for_layer(handle, nullptr, &square, &ink, &logical, &error)) {
+        if (error != nullptr) {
+            g_error_free(error);
+        }
+        return 1;
+    }
+    const double free =
+        std::min({ink.x, ink.y, 16 - (ink.x + ink.width), 16 - (ink.y + ink.height)});
+    return std::clamp(free, 0.0, 1.0);
+}
+
 }  // namespace
 
 struct SymbolImage::Loaded {
     RsvgHandlePtr handle;
+    // What of the icon's square falls outside the frame at each side, in units of the square.
+    double margin = 1;
     Glyph glyph = Glyph::missing;
     // librsvg handles are not to be drawn from two threads at once.
     std::mutex mutex;
@@ -142,6 +165,7 @@ std::shared_ptr<const SymbolImage> SymbolImage::named(std::string_view name) {
                 GError* error = nullptr;
                 RsvgHandlePtr handle(rsvg_handle_new_from_file(file->c_str(), &error));
                 if (handle) {
+                    loaded->margin = freeMargin(handle.get());
                     loaded->handle = std::move(handle);
                     loaded->glyph = Glyph::none;
                 } else if (error != nullptr) {
@@ -177,9 +201,8 @@ void SymbolImage::draw(cairo_t* context, const Rect& frame, const ColorValue& ti
         cairo_push_group(context);
         {
             std::lock_guard lock(loaded_->mutex);
-            // The theme draws its icons on a 16-unit square with a unit of margin; the margin
-            // falls outside the frame, so that a symbol fills its frame as the phone's do.
-            const double margin = std::min(frame.width, frame.height) / 14;
+            const double unit = std::min(frame.width, frame.height) / (16 - 2 * loaded_->margin);
+            const double margin = loaded_->margin * unit;
             const RsvgRectangle viewport{frame.x - margin, frame.y - margin,
                                          frame.width + 2 * margin, frame.height + 2 * margin};
             GError* error = nullptr;

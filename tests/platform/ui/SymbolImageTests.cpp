@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/ui/Views.h"
@@ -41,6 +42,32 @@ TEST(SymbolImage, theKitsRowSymbolsDrawAtTheFullStrengthOfTheirTint) {
         }
         EXPECT_EQ(strongest, 255) << c.name << " is drawn faded";
     }
+}
+
+// The theme's location pin reaches the top of its square, where most icons leave a unit free: its
+// round top must show whole, not cut flat where the other icons' margin would be.
+TEST(SymbolImage, anIconThatReachesTheEdgeOfItsSquareIsDrawnWhole) {
+    ASSERT_EQ(SymbolImage::named("location.fill")->source(), SymbolImage::Source::iconTheme);
+    const auto drawn = Renderer::render(
+        systemImage("location.fill").resizable().frame(64, 64).foregroundColor(Color::black()),
+        {64, 64}, {}, 1);
+    ASSERT_TRUE(drawn.ok());
+    std::optional<int> firstRow;
+    for (int y = 0; y < 64 && !firstRow; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            if (drawn.value().pixel(x, y).alpha > 0) {
+                firstRow = y;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(firstRow);
+    int inked = 0;
+    for (int x = 0; x < 64; ++x) {
+        inked += drawn.value().pixel(x, *firstRow).alpha > 0 ? 1 : 0;
+    }
+    // A flat cut through the pin's head is about 30 pixels wide; its rounded top, some 10.
+    EXPECT_LT(inked, 16) << "the pin's top row is " << inked << " pixels wide at row " << *firstRow;
 }
 
 }  // namespace
